@@ -1,0 +1,28 @@
+// Starting external programs and the command interpreter.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct SpawnResult {
+  int exitStatus = 0;  // the child's exit status when started
+  int dosError = 0;    // 0 when the program ran, else the DOS error number of the failure
+};
+
+// Runs the program with its arguments (argv[0] is the program, looked up on PATH unless
+// it holds a "/") and waits for it. errno maps to DOS numbers: ENOENT, ENOTDIR, EACCES 2;
+// ENOMEM 8; EINVAL 19; E2BIG 20; ENOEXEC 21; others their own number.
+SpawnResult spawnAndWait(const std::vector<std::string>& argv);
+
+// The program's environment.
+std::string environmentValue(const char* name);  // empty when unset
+void setEnvironmentValue(const char* name, const std::string& value);
+
+// Finds an executable file by name in the directories of PATH, the current directory
+// first; empty when none.
+std::string findOnPath(const std::string& name);
+bool isExecutableFile(const std::string& path);
+
+}  // namespace platform

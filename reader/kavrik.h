@@ -1,0 +1,36 @@
+// The one context of the reader: the records that the whole program shares, and the host
+// services it works through. Every operation receives it by reference.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "reader/config/config_record.h"
+#include "reader/session/session_state.h"
+
+namespace kavrik {
+
+struct Kavrik {
+  Kavrik(platform::Console& consoleRef, platform::Clock& clockRef)
+      : console(consoleRef), clock(clockRef) {}
+
+  platform::Console& console;
+  platform::Clock& clock;
+  platform::Random random;
+
+  ConfigRecord config;  // the live record
+  SessionState session;
+
+  // Video write mode: stored and cycled, it changes nothing on a terminal.
+  bool videoDirect = true;
+
+  // Work buffers set aside at start-up (read mode copies, return-packet builders).
+  std::vector<std::uint8_t> workBufferA;
+  std::vector<std::uint8_t> workBufferB;
+
+  platform::Screen& screen() { return console.screen(); }
+};
+
+}  // namespace kavrik

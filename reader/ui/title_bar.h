@@ -1,0 +1,13 @@
+// The raised three-row title at the top of the screen.
+#pragma once
+
+namespace kavrik {
+
+struct Kavrik;
+
+// "0.62ß" with the ß of code page 437.
+inline constexpr char versionText[] = "0.62\xE1";
+
+void drawTitleBar(Kavrik& k);
+
+}  // namespace kavrik
