@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "reader/config/config_record.h"
 #include "reader/session/session_state.h"
+#include "reader/ui/line_editor.h"
 
 namespace kavrik {
 
@@ -22,6 +23,7 @@ struct Kavrik {
 
   ConfigRecord config;  // the live record
   SessionState session;
+  LineEditorState lineEditor;
 
   // Video write mode: stored and cycled, it changes nothing on a terminal.
   bool videoDirect = true;
