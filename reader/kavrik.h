@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/clock.h"
@@ -27,6 +28,9 @@ struct Kavrik {
 
   // Video write mode: stored and cycled, it changes nothing on a terminal.
   bool videoDirect = true;
+
+  // The name the configuration menu offers for a save: "KAVRIK", or the last one loaded.
+  std::string lastConfigName = "KAVRIK";
 
   // Work buffers set aside at start-up (read mode copies, return-packet builders).
   std::vector<std::uint8_t> workBufferA;
