@@ -52,8 +52,10 @@ class Screen {
   int cursorColumn() const { return column_; }
   int cursorRow() const { return row_; }
 
-  void setForeground(int colour);   // 0..15 (16..31 blink)
-  void setBackground(int colour);   // 0..7
+  // Both keep the other half of the attribute. A foreground of 16 or more (16..31, or 128
+  // and up as with a BLINK flag) sets the blink bit; a smaller one clears it.
+  void setForeground(int colour);  // 0..15 (16..31 blink)
+  void setBackground(int colour);  // 0..7
   void setAttribute(std::uint8_t attribute);
   std::uint8_t attribute() const { return attribute_; }
 
@@ -70,8 +72,13 @@ class Screen {
   void clearToLineEnd();  // cursor stays
   void insertLine();      // at the cursor row of the window; the bottom row is lost
   void deleteLine();      // the rows below move up; a blank row appears at the bottom
+  // Blanks in the current attribute over a rectangle of absolute coordinates; the cursor
+  // stays. An out-of-range or inverted rectangle is ignored.
+  void clearRect(int left, int top, int right, int bottom);
 
   // Two bytes a cell (character, attribute), rows top to bottom: a whole screen is 4000 bytes.
+  // saveRect sizes the buffer to fit (leaving it empty for an invalid rectangle);
+  // restoreRect ignores an invalid rectangle and a buffer too short for it.
   void saveRect(int left, int top, int right, int bottom, std::vector<std::uint8_t>& buffer) const;
   void restoreRect(int left, int top, int right, int bottom,
                    const std::vector<std::uint8_t>& buffer);
@@ -82,7 +89,8 @@ class Screen {
   void setCursorShape(CursorShape shape) { cursorShape_ = shape; }
   CursorShape cursorShape() const { return cursorShape_; }
 
-  // Absolute cell access (1-based), for the renderer, the screen saver and tests.
+  // Absolute cell access (1-based), for the renderer, the screen saver and tests. Reading
+  // off the screen gives a blank cell; writing there is ignored.
   const Cell& cell(int column, int row) const;
   void setCell(int column, int row, Cell cell);
   int absoluteCursorColumn() const { return window_.left + column_ - 1; }
@@ -91,8 +99,9 @@ class Screen {
   // Bells written since the last call; the terminal backend sounds them.
   int takeBells();
 
-  // For tests: one screen row as its 80 bytes, the whole screen as 25 lines of text, and
-  // the attributes as 25 lines of two hex digits a cell.
+  // For tests: one screen row as its 80 bytes (empty for a row off the screen), the whole
+  // screen as 25 lines of text joined by '\n', and the attributes as 25 lines of two upper
+  // case hex digits a cell.
   std::string rowText(int row) const;
   std::string dump() const;
   std::string attributeDump() const;
@@ -100,6 +109,12 @@ class Screen {
  private:
   void scrollWindowUp();
   void lineFeed();
+  int windowWidth() const { return window_.right - window_.left + 1; }
+  int windowHeight() const { return window_.bottom - window_.top + 1; }
+  Cell* cellAt(int column, int row) { return &cells_[(row - 1) * kColumns + (column - 1)]; }
+  const Cell* cellAt(int column, int row) const {
+    return &cells_[(row - 1) * kColumns + (column - 1)];
+  }
 
   std::vector<Cell> cells_;
   Rect window_;
