@@ -1,0 +1,27 @@
+#include "reader/ui/frame_window.h"
+
+#include "reader/kavrik.h"
+#include "reader/ui/colors.h"
+#include "reader/ui/frame.h"
+
+namespace kavrik {
+
+void frameWindow(Kavrik& k, int left, int top, int right, int bottom, int frameColour,
+                 int background, int titleColour, std::string_view title) {
+  auto& screen = k.screen();
+  screen.setWindow(1, 1, platform::Screen::kColumns, platform::Screen::kRows);
+  setColors(k, frameColour, background);
+  frame::drawDouble(screen, left, top, right, bottom);
+  if (!title.empty()) {
+    screen.moveCursor(left + 1, top);
+    setColors(k, titleColour, background);
+    screen.writeText(" ");
+    screen.writeText(title);
+    screen.writeText(" ");
+  }
+  screen.setWindow(left + 1, top + 1, right - 1, bottom - 1);
+  setColors(k, frameColour, background);
+  screen.clearWindow();
+}
+
+}  // namespace kavrik

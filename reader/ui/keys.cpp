@@ -1,0 +1,35 @@
+#include "reader/ui/keys.h"
+
+#include "platform/console.h"
+#include "reader/kavrik.h"
+#include "reader/ui/screen_saver.h"
+
+namespace kavrik {
+
+int waitKey(Kavrik& k) {
+  const int timeout = k.config.get(cfg::saverTimeout);
+  if (timeout <= 0) return k.console.readKey();
+
+  std::int64_t idleSince = k.clock.seconds();
+  for (;;) {
+    // Block in slices instead of spinning, but keep the whole-second arithmetic: the saver
+    // starts once more than saverTimeout seconds have passed.
+    if (k.console.waitForKey(250)) return k.console.readKey();
+    if (k.clock.seconds() - idleSince > timeout) {
+      screenSaver(k);
+      idleSince = k.clock.seconds();
+    }
+  }
+}
+
+void dropPendingEnter(Kavrik& k) {
+  while (k.console.keyWaiting()) {
+    const int code = k.console.readKey();
+    if (code != platform::key::kEnter) {
+      k.console.pushBackKey(code);
+      return;
+    }
+  }
+}
+
+}  // namespace kavrik

@@ -1,0 +1,48 @@
+#include "reader/ui/message_box.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "reader/kavrik.h"
+#include "reader/ui/colors.h"
+#include "reader/ui/frame.h"
+
+namespace kavrik {
+
+void messageBox(Kavrik& k, int centreColumn, int row, int frameColour, int background,
+                int textColour, int delayMs, bool restore, std::string_view text) {
+  auto& screen = k.screen();
+  screen.setWindow(1, 1, platform::Screen::kColumns, platform::Screen::kRows);
+
+  const int length = static_cast<int>(text.size());
+  int left = 0;
+  int right = 0;
+  const int top = row - 1;
+  int bottom = row + 1;
+  if (length <= 76) {
+    left = centreColumn - length / 2 - 2;
+    right = centreColumn + length / 2 + 2;
+  } else {
+    const int half = length / 2;
+    left = centreColumn - half / 2 - 2;
+    right = centreColumn + half / 2 + 2;
+    bottom = row + 2;
+  }
+
+  std::vector<std::uint8_t> under;
+  screen.saveRect(left, top, right, bottom, under);
+  setColors(k, frameColour, background);
+  frame::drawDouble(screen, left, top, right, bottom);
+
+  screen.setWindow(left + 1, top + 1, right - 1, bottom - 1);
+  setColors(k, textColour, background);
+  screen.clearWindow();
+  screen.writeText(" ");
+  screen.writeText(text);
+
+  if (delayMs > 0) k.console.pauseMs(delayMs);
+  if (restore) screen.restoreRect(left, top, right, bottom, under);
+  screen.setWindow(1, 1, platform::Screen::kColumns, platform::Screen::kRows);
+}
+
+}  // namespace kavrik

@@ -1,0 +1,25 @@
+#include "reader/ui/status_line.h"
+
+#include "reader/kavrik.h"
+#include "reader/ui/colors.h"
+#include "reader/ui/keys.h"
+
+namespace kavrik {
+
+void showStatus(Kavrik& k, std::string_view text) {
+  auto& screen = k.screen();
+  const platform::TextState saved = screen.getTextState();
+  screen.setWindow(1, 1, platform::Screen::kColumns, platform::Screen::kRows);
+  screen.setAttribute(colour::white);
+  screen.moveCursor(1, platform::Screen::kRows);
+  screen.writeText(text.substr(0, 79));
+  screen.clearToLineEnd();
+  screen.setTextState(saved);
+}
+
+void pressAnyKey(Kavrik& k) {
+  showStatus(k, pressAnyKeyText);
+  waitKey(k);
+}
+
+}  // namespace kavrik
