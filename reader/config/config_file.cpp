@@ -24,8 +24,7 @@ constexpr char startupConfigName[] = "KAVRIK.CFG";
 long readRecord(std::string_view fileName, ConfigRecord& record) {
   const platform::FilePtr file = platform::openFile(fileName, "rb");
   if (!file) return -1;
-  return static_cast<long>(
-      std::fread(record.bytes().data(), 1, ConfigRecord::kSize, file.get()));
+  return static_cast<long>(std::fread(record.bytes().data(), 1, ConfigRecord::kSize, file.get()));
 }
 
 std::string upperCase(std::string_view text) {

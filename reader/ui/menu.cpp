@@ -57,8 +57,7 @@ int C_MENU(Kavrik& k, int frameColour, int titleColour, int background, int item
   };
   const auto restoreState = [&] {
     screen.setCursorShape(platform::CursorShape::Normal);
-    screen.setWindow(noted.window.left, noted.window.top, noted.window.right,
-                     noted.window.bottom);
+    screen.setWindow(noted.window.left, noted.window.top, noted.window.right, noted.window.bottom);
     screen.setAttribute(noted.attribute);
     screen.restoreRect(left, top, right, bottom, under);
     screen.moveCursor(noted.column, noted.row);

@@ -6,14 +6,18 @@ void HeadlessConsole::type(std::string_view text) {
   for (const char c : text) script_.push_back(static_cast<unsigned char>(c));
 }
 
-void HeadlessConsole::press(int code) { script_.push_back(code); }
+void HeadlessConsole::press(int code) {
+  script_.push_back(code);
+}
 
 void HeadlessConsole::pressExtended(int scanCode) {
   script_.push_back(0);
   script_.push_back(scanCode);
 }
 
-void HeadlessConsole::pressBreak() { script_.push_back(kBreak); }
+void HeadlessConsole::pressBreak() {
+  script_.push_back(kBreak);
+}
 
 void HeadlessConsole::leaveFullScreen() {
   fullScreen_ = false;

@@ -59,7 +59,7 @@ class HeadlessConsole final : public platform::Console {
   bool fullScreen_ = false;
   bool breakPending_ = false;
   int presents_ = 0;
-  long long idleMs_ = 0;     // fake time spent waiting since the last key
+  long long idleMs_ = 0;      // fake time spent waiting since the last key
   long long emptyLooks_ = 0;  // looks at an empty script since the last key
   int suspends_ = 0;
 };

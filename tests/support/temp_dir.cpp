@@ -42,6 +42,8 @@ std::string TempDir::read(std::string_view name) const {
   return content.str();
 }
 
-bool TempDir::exists(std::string_view name) const { return std::filesystem::exists(path_ / name); }
+bool TempDir::exists(std::string_view name) const {
+  return std::filesystem::exists(path_ / name);
+}
 
 }  // namespace kavrik::test

@@ -1,0 +1,32 @@
+// Preparing the process, then the main menu.
+#pragma once
+
+#include "platform/host.h"
+
+namespace kavrik {
+
+struct Kavrik;
+
+enum class AllocationResult { Success = 0, NotEnoughMemory = 1, AllocationFailed = 2 };
+
+// The whole run: start-up, then the main menu until the user leaves. Ends by throwing
+// ProgramExit.
+[[noreturn]] void runKavrik(Kavrik& k);
+
+AllocationResult allocateSessionBuffers(Kavrik& k);
+void releaseSessionBuffers(Kavrik& k);
+
+// Makes sure SHELL names the command interpreter that external commands run in; ends the
+// program when none can be found.
+void findInterpreter(Kavrik& k);
+
+platform::HostKind detectHost();
+
+// True when the user chose to abort because the disk is nearly full.
+bool checkDiskSpace(Kavrik& k);
+void warnLowMemory(Kavrik& k);
+
+// "Thank you for using Kavrik." at the cursor, and in the user's terminal after the end.
+void sayFarewell(Kavrik& k);
+
+}  // namespace kavrik

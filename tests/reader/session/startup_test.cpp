@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "platform/console.h"
+#include "reader/config/config_file.h"
+#include "reader/program_exit.h"
+#include "reader/session/startup.h"
+#include "tests/reader/reader_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace kavrik::test {
+namespace {
+
+// Runs the whole program on the headless console; returns its exit status.
+int runToEnd(ReaderHarness& h) {
+  try {
+    runKavrik(h.k);
+  } catch (const ProgramExit& exit) {
+    h.console.leaveFullScreen();
+    return exit.status;
+  }
+  ADD_FAILURE() << "the program did not end";
+  return -1;
+}
+
+struct StartupTest : ::testing::Test {
+  StartupTest() {
+    // A configured user: KAVRIK.CFG holds the defaults.
+    ReaderHarness defaults;
+    saveConfigAs(defaults.k.config, "KAVRIK");
+  }
+  TempDir dir;
+  ReaderHarness h;
+};
+
+TEST_F(StartupTest, MainMenuThenExitByItemFourOrEscape) {
+  for (const int key : {int{'4'}, platform::key::kEscape}) {
+    ReaderHarness run;
+    run.console.press(key);
+    EXPECT_EQ(runToEnd(run), 0);
+    EXPECT_EQ(run.console.printed(), "Thank you for using Kavrik.\n");
+    // Rows 5 to 25 were emptied and the farewell written at the cursor.
+    EXPECT_EQ(run.row(2).substr(4, 37), "Kavrik v0.62\xE1 - GRAB/OMEN/QWK reader");
+    EXPECT_EQ(run.console.keysLeft(), 0u);
+  }
+}
+
+TEST_F(StartupTest, MainMenuAsTheUserSeesIt) {
+  try {
+    runKavrik(h.k);
+  } catch (const ScriptRanDry&) {
+  }
+  // "2. Continue old session" is the widest label (23): columns 40 - 11 - 2 = 27 to 53.
+  EXPECT_EQ(h.row(9).substr(26, 27),
+            "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD Mainmenu "
+            "\xCD\xCD\xCD\xCD\xCD\xCD\xCD");
+  EXPECT_EQ(h.row(10).substr(26, 27), "\xBA 1. Begin a new session  \xBA");
+  EXPECT_EQ(h.row(11).substr(26, 27), "\xBA 2. Continue old session \xBA");
+  EXPECT_EQ(h.row(12).substr(26, 27), "\xBA 3. Reconfigure          \xBA");
+  EXPECT_EQ(h.row(13).substr(26, 27), "\xBA 4. Exit Kavrik          \xBA");
+  EXPECT_EQ(h.row(25).substr(0, 20), "Start a new session ");
+  EXPECT_TRUE(h.console.fullScreen());
+}
+
+TEST_F(StartupTest, SessionItemsComeBackToTheMainMenu) {
+  h.console.type("1");
+  h.console.type("2");
+  h.console.type("4");
+  EXPECT_EQ(runToEnd(h), 0);
+  EXPECT_EQ(h.console.keysLeft(), 0u);
+}
+
+TEST_F(StartupTest, CtrlBreakInTheMenuEndsWithTheNoticeAndFarewell) {
+  h.console.pressBreak();
+  EXPECT_EQ(runToEnd(h), 130);
+  EXPECT_EQ(h.console.printed(), "Kavrik aborted.\nThank you for using Kavrik.\n");
+  // The notice stood for one second before the screen was cleared.
+  EXPECT_EQ(h.clock.milliseconds(), 1000);
+  EXPECT_EQ(h.row(1).substr(0, 15), "Kavrik aborted.");
+}
+
+TEST(FirstStart, ConfigurationMenuComesFirstAndQuittingSavesNothing) {
+  for (const std::string_view shortFile : {"", "100 bytes"}) {
+    TempDir dir;
+    if (!shortFile.empty()) dir.write("KAVRIK.CFG", std::string(100, 'A'));
+    ReaderHarness standing;
+    try {
+      runKavrik(standing.k);
+    } catch (const ScriptRanDry&) {
+    }
+    EXPECT_NE(standing.k.screen().dump().find(" Choose "), std::string::npos);
+
+    ReaderHarness h;
+    h.console.type("7");
+    // A short KAVRIK.CFG is reported before the main menu and waits for a key.
+    if (!shortFile.empty()) h.console.type("x");
+    h.console.type("4");
+    EXPECT_EQ(runToEnd(h), 0);
+    EXPECT_EQ(dir.exists("KAVRIK.CFG"), !shortFile.empty());
+    EXPECT_EQ(h.k.config.get(cfg::promptType), 1);  // the defaults rule the run
+  }
+}
+
+}  // namespace
+}  // namespace kavrik::test
