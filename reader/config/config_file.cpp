@@ -50,8 +50,9 @@ std::string homeSubdirectory(std::string_view name) {
 
 }  // namespace
 
-void applyDefaultConfig(Kavrik& k) {
-  ConfigRecord& c = k.config;
+void applyDefaultConfig(Kavrik& k) { applyDefaultConfig(k.config); }
+
+void applyDefaultConfig(ConfigRecord& c) {
   c.set(cfg::unpackZip, "unzip -o @p");
   c.set(cfg::unpackArj, "arj e -y @p");
   c.set(cfg::unpackLzh, "lha e @p");

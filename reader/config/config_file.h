@@ -10,6 +10,7 @@ namespace kavrik {
 struct Kavrik;
 
 // Writes the default of every field except videoWrites and lineDelay.
+void applyDefaultConfig(ConfigRecord& record);
 void applyDefaultConfig(Kavrik& k);
 
 // Start-up: true when KAVRIK.CFG held a whole record (now in the live record).
