@@ -1,0 +1,293 @@
+#include "platform/terminal_console.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/terminal_signals.h"
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kEnterAlternateScreen = "\x1b[?1049h";
+constexpr std::string_view kLeaveAlternateScreen = "\x1b[?1049l";
+
+std::string restoreSequence() {
+  return std::string(kRendererReset) + std::string(kLeaveAlternateScreen);
+}
+
+int millisecondsBetween(std::chrono::steady_clock::time_point from,
+                        std::chrono::steady_clock::time_point to);
+
+}  // namespace
+
+TerminalConsole::TerminalConsole(std::string programName, int inputFd, int outputFd)
+    : programName_(std::move(programName)),
+      inputFd_(inputFd),
+      outputFd_(outputFd),
+      signalFd_(terminal_signals::install()),
+      inputIsTerminal_(isatty(inputFd) == 1 && tcgetattr(inputFd, &saved_) == 0),
+      lastTick_(std::chrono::steady_clock::now()) {
+  options_.trueColour = terminalHasTrueColour(std::getenv("COLORTERM"));
+}
+
+TerminalConsole::~TerminalConsole() {
+  leaveFullScreen();
+  leaveRawMode();
+}
+
+void TerminalConsole::pauseMs(int milliseconds) {
+  present();
+  const Instant deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, milliseconds));
+  for (;;) {
+    const int left = millisecondsBetween(std::chrono::steady_clock::now(), deadline);
+    if (left <= 0) return;
+    // Keys typed meanwhile are kept for later; a Ctrl-C among them is acted on now.
+    readInput(left);
+    if (breakPending_) checkBreak();
+  }
+}
+
+void TerminalConsole::present() {
+  handleSignals();
+  const int bells = screen().takeBells();
+  if (bells > 0) write(std::string(static_cast<std::size_t>(std::min(bells, 3)), '\a'));
+  if (!fullScreen_ || suspended_ || tooSmall_) return;
+  showScreen();
+}
+
+void TerminalConsole::enterFullScreen() {
+  if (fullScreen_) return;
+  fullScreen_ = true;
+  enterRawMode();
+  write(kEnterAlternateScreen);
+  terminal_signals::armEmergencyRestore(outputFd_, restoreSequence(), inputFd_,
+                                        raw_ ? &saved_ : nullptr);
+  shown_.reset();
+  checkSize();
+}
+
+void TerminalConsole::leaveFullScreen() {
+  if (!fullScreen_) return;
+  fullScreen_ = false;
+  terminal_signals::disarmEmergencyRestore();
+  if (!suspended_) write(restoreSequence());
+  suspended_ = false;
+  leaveRawMode();
+  shown_.reset();
+  std::string held;
+  held.swap(heldBack_);
+  printLine(held);
+}
+
+void TerminalConsole::printLine(std::string_view text) {
+  if (fullScreen_) {
+    heldBack_.append(text);
+    return;
+  }
+  std::string out = cp437ToUtf8(text);
+  // A terminal that does not turn LF into CR LF itself would leave the next line indented.
+  termios current{};
+  if (isatty(outputFd_) == 1 && tcgetattr(outputFd_, &current) == 0 &&
+      ((current.c_oflag & OPOST) == 0 || (current.c_oflag & ONLCR) == 0)) {
+    std::string converted;
+    for (const char c : out) {
+      if (c == '\n') converted.push_back('\r');
+      converted.push_back(c);
+    }
+    out.swap(converted);
+  }
+  write(out);
+}
+
+void TerminalConsole::suspend() {
+  if (suspended_ || !fullScreen_) return;
+  present();
+  suspended_ = true;
+  terminal_signals::disarmEmergencyRestore();
+  write(restoreSequence());
+  leaveRawMode();
+}
+
+void TerminalConsole::resume() {
+  if (!suspended_) return;
+  suspended_ = false;
+  // A Ctrl-C typed while the child had the terminal was meant for the child.
+  handleSignals();
+  breakPending_ = false;
+  enterRawMode();
+  write(kEnterAlternateScreen);
+  terminal_signals::armEmergencyRestore(outputFd_, restoreSequence(), inputFd_,
+                                        raw_ ? &saved_ : nullptr);
+  shown_.reset();
+  if (checkSize()) showScreen();
+}
+
+bool TerminalConsole::fillKeys(int timeoutMs) {
+  const Instant start = std::chrono::steady_clock::now();
+  for (;;) {
+    int left = -1;
+    if (timeoutMs >= 0) {
+      left = std::max(0, timeoutMs - millisecondsBetween(start, std::chrono::steady_clock::now()));
+    }
+    // Nothing will ever come: a program waiting for a key would wait forever. A look
+    // (timeout 0) is no wait, so the program may still finish what it is doing.
+    if (inputEnded_ && pending().empty() && !breakPending_ && decoder_.msUntilResolved() < 0 &&
+        timeoutMs != 0) {
+      endOnSignal(SIGHUP);
+    }
+    readInput(left);
+    if (!pending().empty()) return true;
+    if (breakPending_ || left == 0) return false;
+  }
+}
+
+bool TerminalConsole::takeBreak() {
+  handleSignals();
+  const bool was = breakPending_;
+  breakPending_ = false;
+  return was;
+}
+
+// Waits at most timeoutMs (-1: no limit) for input or a signal, and takes in what came.
+void TerminalConsole::readInput(int timeoutMs) {
+  tickDecoder();
+  handleSignals();
+  if (!pending().empty() || breakPending_) return;
+  int wait = timeoutMs;
+  const int escape = decoder_.msUntilResolved();
+  if (escape >= 0 && (wait < 0 || escape < wait)) wait = escape;
+  pollfd fds[2] = {{signalFd_, POLLIN, 0}, {inputFd_, POLLIN, 0}};
+  const nfds_t count = inputEnded_ ? 1 : 2;
+  const int ready = poll(fds, count, wait);
+  if (ready > 0 && count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+    char buffer[256];
+    const ssize_t got = read(inputFd_, buffer, sizeof buffer);
+    if (got > 0) {
+      lastTick_ = std::chrono::steady_clock::now();
+      deliver(decoder_.push(std::string_view(buffer, static_cast<std::size_t>(got))));
+    } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+      inputEnded_ = true;
+    }
+  }
+  tickDecoder();
+  handleSignals();
+}
+
+void TerminalConsole::deliver(const std::vector<int>& keys) {
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] == key::kExtended && i + 1 < keys.size()) {
+      pending().push_back(keys[i]);
+      pending().push_back(keys[++i]);
+    } else if (keys[i] == 3) {
+      breakPending_ = true;  // Ctrl-C, as a byte in raw mode
+    } else {
+      pending().push_back(keys[i]);
+    }
+  }
+}
+
+void TerminalConsole::tickDecoder() {
+  const Instant now = std::chrono::steady_clock::now();
+  const int elapsed = millisecondsBetween(lastTick_, now);
+  if (elapsed <= 0) return;
+  lastTick_ = now;
+  deliver(decoder_.tick(elapsed));
+}
+
+void TerminalConsole::handleSignals() {
+  terminal_signals::drainPipe();
+  if (const int signal = terminal_signals::pendingTermination()) endOnSignal(signal);
+  if (terminal_signals::takeInterrupt() && !suspended_) breakPending_ = true;
+  if (terminal_signals::takeResize() && fullScreen_ && !suspended_) {
+    shown_.reset();
+    if (checkSize()) showScreen();
+  }
+}
+
+void TerminalConsole::endOnSignal(int signal) {
+  leaveFullScreen();
+  leaveRawMode();
+  std::exit(128 + signal);
+}
+
+void TerminalConsole::showScreen() {
+  Frame next = captureFrame(screen());
+  const std::string bytes = render(shown_ ? &*shown_ : nullptr, next, options_);
+  write(bytes);
+  shown_ = next;
+}
+
+// Shows the notice while the terminal is too small; true when the screen fits.
+bool TerminalConsole::checkSize() {
+  winsize size{};
+  const bool known = ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
+  tooSmall_ = known && (size.ws_col < Screen::kColumns || size.ws_row < Screen::kRows);
+  if (tooSmall_) {
+    shown_.reset();
+    // Autowrap on for the notice, so that a narrow terminal shows all of it.
+    write("\x1b[0m\x1b[H\x1b[2J\x1b[?7h" + programName_ +
+          " needs a terminal of at least 80x25 characters; this one is " +
+          std::to_string(size.ws_col) + "x" + std::to_string(size.ws_row) + ".\x1b[?7l");
+  }
+  return !tooSmall_;
+}
+
+void TerminalConsole::enterRawMode() {
+  if (raw_ || !inputIsTerminal_) return;
+  termios raw = saved_;
+  raw.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  // ISIG off: Ctrl-C arrives as a byte in the key stream, and Ctrl-Z and Ctrl-\ cannot stop
+  // or kill the program behind the user's back with the terminal in raw mode.
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  // Keys typed before the switch stay in the queue.
+  if (tcsetattr(inputFd_, TCSADRAIN, &raw) == 0) raw_ = true;
+}
+
+void TerminalConsole::leaveRawMode() {
+  if (!raw_) return;
+  tcsetattr(inputFd_, TCSADRAIN, &saved_);
+  raw_ = false;
+}
+
+void TerminalConsole::write(std::string_view bytes) const {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(outputFd_, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else if (written < 0 && errno == EAGAIN) {
+      pollfd fd = {outputFd_, POLLOUT, 0};
+      poll(&fd, 1, 100);
+    } else {
+      return;  // the terminal is gone; nothing to show it on
+    }
+  }
+}
+
+namespace {
+
+int millisecondsBetween(std::chrono::steady_clock::time_point from,
+                        std::chrono::steady_clock::time_point to) {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
+  return static_cast<int>(std::clamp<long long>(ms, -1'000'000'000LL, 1'000'000'000LL));
+}
+
+}  // namespace
+
+}  // namespace platform

@@ -1,0 +1,155 @@
+#include "platform/terminal_signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace platform::terminal_signals {
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t termination = 0;
+int pipeFds[2] = {-1, -1};
+
+// The emergency restore's data; written only while no crash can read it half-done.
+struct EmergencyRestore {
+  char sequence[64] = {};
+  std::size_t length = 0;
+  int outputFd = -1;
+  int inputFd = -1;
+  termios saved{};
+  bool haveSaved = false;
+};
+EmergencyRestore emergency;
+volatile std::sig_atomic_t emergencyArmed = 0;
+
+void wake();
+void onInterrupt(int);
+void onResize(int);
+void onTermination(int signal);
+void onCrash(int signal);
+void restoreTerminal();
+void handle(int signal, void (*handler)(int), int flags);
+
+}  // namespace
+
+int install() {
+  static const int readEnd = [] {
+    if (pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) pipeFds[0] = pipeFds[1] = -1;
+    handle(SIGINT, onInterrupt, SA_RESTART);
+    handle(SIGWINCH, onResize, SA_RESTART);
+    handle(SIGTERM, onTermination, SA_RESTART);
+    handle(SIGHUP, onTermination, SA_RESTART);
+    // Reset to the default before the handler runs, and not blocked inside it, so that
+    // raising the signal again ends the program the way the crash would have.
+    for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+      handle(signal, onCrash, SA_RESETHAND | SA_NODEFER);
+    }
+    return pipeFds[0];
+  }();
+  return readEnd;
+}
+
+void drainPipe() {
+  if (pipeFds[0] < 0) return;
+  char buffer[64];
+  while (read(pipeFds[0], buffer, sizeof buffer) > 0) {
+  }
+}
+
+bool takeInterrupt() {
+  const bool was = interrupted != 0;
+  interrupted = 0;
+  return was;
+}
+
+bool takeResize() {
+  const bool was = resized != 0;
+  resized = 0;
+  return was;
+}
+
+int pendingTermination() {
+  return termination;
+}
+
+void armEmergencyRestore(int outputFd, std::string_view sequence, int inputFd,
+                         const termios* saved) {
+  emergencyArmed = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  emergency.length = std::min(sequence.size(), sizeof emergency.sequence);
+  std::memcpy(emergency.sequence, sequence.data(), emergency.length);
+  emergency.outputFd = outputFd;
+  emergency.inputFd = inputFd;
+  emergency.haveSaved = saved != nullptr;
+  if (saved != nullptr) emergency.saved = *saved;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  emergencyArmed = 1;
+}
+
+void disarmEmergencyRestore() {
+  emergencyArmed = 0;
+}
+
+namespace {
+
+void wake() {
+  if (pipeFds[1] < 0) return;
+  const int savedErrno = errno;
+  const char byte = 0;
+  [[maybe_unused]] const auto written = write(pipeFds[1], &byte, 1);
+  errno = savedErrno;
+}
+
+void onInterrupt(int) {
+  interrupted = 1;
+  wake();
+}
+
+void onResize(int) {
+  resized = 1;
+  wake();
+}
+
+void onTermination(int signal) {
+  if (termination != 0) {
+    // Asked twice: the program is busy somewhere that does not look at the flag.
+    restoreTerminal();
+    _exit(128 + signal);
+  }
+  termination = signal;
+  wake();
+}
+
+void onCrash(int signal) {
+  restoreTerminal();
+  raise(signal);
+}
+
+void restoreTerminal() {
+  if (emergencyArmed == 0) return;
+  emergencyArmed = 0;
+  const int savedErrno = errno;
+  [[maybe_unused]] const auto written =
+      write(emergency.outputFd, emergency.sequence, emergency.length);
+  if (emergency.haveSaved) tcsetattr(emergency.inputFd, TCSANOW, &emergency.saved);
+  errno = savedErrno;
+}
+
+void handle(int signal, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(signal, &action, nullptr);
+}
+
+}  // namespace
+
+}  // namespace platform::terminal_signals

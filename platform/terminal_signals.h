@@ -1,0 +1,30 @@
+// The signals that concern a full-screen terminal program. Handlers only set a flag and
+// write a byte to a self-pipe, so that a poll on the pipe wakes up; the program acts on the
+// flags in its normal course. The exceptions are the crash signals, after which there is no
+// normal course: their handler puts the terminal back (with async-signal-safe calls only)
+// and lets the signal take its default action.
+#pragma once
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace platform::terminal_signals {
+
+// Installs the handlers once per process; returns the self-pipe's read end.
+int install();
+
+// Reads away the pipe's bytes; the flags below keep what they meant.
+void drainPipe();
+
+bool takeInterrupt();      // SIGINT
+bool takeResize();         // SIGWINCH
+int pendingTermination();  // SIGTERM or SIGHUP, else 0
+
+// What a crash must undo: bytes for the output terminal and, when it is set, the input
+// terminal's attributes. Kept in static storage for the handler.
+void armEmergencyRestore(int outputFd, std::string_view sequence, int inputFd,
+                         const termios* saved);
+void disarmEmergencyRestore();
+
+}  // namespace platform::terminal_signals
