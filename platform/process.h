@@ -16,6 +16,9 @@ struct SpawnResult {
 // ENOMEM 8; EINVAL 19; E2BIG 20; ENOEXEC 21; others their own number.
 SpawnResult spawnAndWait(const std::vector<std::string>& argv);
 
+// The DOS error number of the table above for an errno value.
+int dosErrorNumber(int errnoValue);
+
 // The program's environment.
 std::string environmentValue(const char* name);  // empty when unset
 void setEnvironmentValue(const char* name, const std::string& value);
