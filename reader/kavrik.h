@@ -9,6 +9,8 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "reader/config/config_record.h"
+#include "reader/pad/message_header.h"
+#include "reader/pad/pad_files.h"
 #include "reader/session/session_state.h"
 #include "reader/ui/line_editor.h"
 
@@ -24,6 +26,10 @@ struct Kavrik {
 
   ConfigRecord config;  // the live record
   SessionState session;
+  // The header of the message last read; no current message while its number is empty.
+  MessageHeader header;
+  // The pad and summary file that read mode holds open.
+  PadFiles padFiles;
   LineEditorState lineEditor;
 
   // Video write mode: stored and cycled, it changes nothing on a terminal.

@@ -1,0 +1,179 @@
+#include <string>
+
+#include "platform/dos_file.h"
+#include "platform/dos_path.h"
+#include "reader/kavrik.h"
+#include "reader/packets/omen_files.h"
+#include "reader/pad/header_text.h"
+#include "reader/pad/index_file.h"
+#include "reader/pad/message_header.h"
+#include "reader/pad/pad_files.h"
+#include "reader/pad/pad_index.h"
+#include "reader/pad/pad_notices.h"
+#include "reader/pad/read_flags.h"
+#include "reader/pad/summary_record.h"
+#include "reader/ui/menu.h"
+
+namespace kavrik {
+namespace {
+
+constexpr std::size_t kIdentifyLineBuffer = 80;  // lines of at most 79 characters
+constexpr int kIdentifyLines = 21;
+constexpr std::size_t kScanLineBuffer = 120;  // lines of at most 119 characters
+
+bool isPadHeaderLine(std::string_view line) {
+  return line.find(" message #") != std::string_view::npos &&
+         line.find(" from ") != std::string_view::npos &&
+         line.find(" to ") != std::string_view::npos;
+}
+
+// Writes summary records as the build goes; a failed write is reported once, at the end.
+class SummaryWriter {
+ public:
+  bool create(std::string_view name) {
+    name_ = name;
+    file_ = platform::openFile(name, "wb");
+    return file_ != nullptr;
+  }
+  bool active() const { return file_ != nullptr; }
+  bool write(const MessageHeader& header) {
+    const SummaryRecord record = makeSummaryRecord(header);
+    return std::fwrite(record.data(), 1, record.size(), file_.get()) == record.size();
+  }
+  bool finish() { return std::fclose(file_.release()) == 0; }
+  // A partial summary file must not pass for the summary of an older, still valid index.
+  void discard() {
+    file_.reset();
+    platform::removeFile(name_);
+  }
+
+ private:
+  std::string name_;
+  platform::FilePtr file_;
+};
+
+void passOverLines(platform::LineReader& in, int count) {
+  std::string line;
+  for (int i = 0; i < count && in.readLine(line, kScanLineBuffer); ++i) {
+  }
+}
+
+}  // namespace
+
+PadIdentity identifyPad(Kavrik& k, PadReader& pad, std::string_view padName) {
+  std::string line;
+  platform::LineReader& lines = pad.lines();
+  for (int i = 0; i < kIdentifyLines && lines.readLine(line, kIdentifyLineBuffer); ++i) {
+    if (isPadHeaderLine(line)) {
+      lines.seek(0);
+      return PadIdentity::Index;
+    }
+  }
+
+  padNotice(k, "File was not identified as a scratchpad", 7);
+  const std::vector<MenuItem> items = {
+      {"1. Continue anyway", "Continue execution. May result in funny garbage.."},
+      {"2. Create pad", "Create an empty pad"},
+      {"3. Abort", "Return to main menu"},
+  };
+  switch (showMenu(k, "What to do?", items, 1)) {
+    case 1:
+      lines.seek(0);
+      return PadIdentity::Index;
+    case 2:
+      pad.close();
+      if (!createEmptyPad(k, padName)) {
+        padFailure(k, "Could not open " + std::string(padName) + " for writing");
+        return PadIdentity::MainMenu;
+      }
+      if (!pad.open(padName, platform::LineReader::Mode::Binary)) {
+        padFailure(k, "Could not open " + std::string(padName) + " for reading");
+        return PadIdentity::MainMenu;
+      }
+      return PadIdentity::Index;
+    default:
+      pad.close();
+      return PadIdentity::MainMenu;
+  }
+}
+
+bool createEmptyPad(Kavrik& k, std::string_view padName) {
+  const std::string pad = "<default> message #1 from Kavrik to " + k.config.get(cfg::yourName) +
+                          ".\n"
+                          "   Entered on 1st Jan, 1890 at 01:71, 1 lines.\n\n\r"
+                          "Subject: <empty>\n\r"
+                          "================\n\n\r"
+                          "This is a default message from empty_pad_creator.\n\r";
+  return platform::writeWholeFile(padName, pad);
+}
+
+std::optional<int> buildIndex(Kavrik& k, std::string_view padName) {
+  SessionState& session = k.session;
+  if (session.messageOffsets.size() < static_cast<std::size_t>(maxMessages) + 1) {
+    session.messageOffsets.resize(messageOffsetCapacity);
+  }
+  PadReader pad;
+  if (!pad.open(padName, platform::LineReader::Mode::Binary)) {
+    padFailure(k, "Could not open " + std::string(padName) + " for reading");
+    return std::nullopt;
+  }
+  if (!session.isOmen && identifyPad(k, pad, padName) == PadIdentity::MainMenu) {
+    return std::nullopt;
+  }
+
+  SummaryWriter summary;
+  if (k.config.on(cfg::indexOnDisk) && !summary.create(summaryFileName(session))) {
+    padFailure(k, "Could not open " + summaryFileName(session) + " for writing");
+    return std::nullopt;
+  }
+
+  const HeaderGrammar grammar = headerGrammar(k);
+  platform::LineReader& in = pad.lines();
+  std::string line;
+  int count = 0;
+  bool summaryOk = true;
+  for (;;) {
+    const std::uint64_t start = in.tell();
+    if (!in.readLine(line, kScanLineBuffer)) break;
+    if (grammar.omen ? !isOmenHeaderLine(line) : !isPadHeaderLine(line)) continue;
+    // Offsets are 32-bit: a header beyond 4 GiB could not be found again.
+    if (start > 0xFFFFFFFFu) break;
+    session.messageOffsets[static_cast<std::size_t>(count)] = static_cast<std::uint32_t>(start);
+    setReadFlag(session.readFlags, count, false);
+    if (count >= maxMessages) break;
+    const std::uint64_t afterHeader = in.tell();
+
+    if (grammar.omen && !summary.active()) {
+      ++count;
+      continue;
+    }
+    // A header that breaks the grammar keeps only what was read of it, never the fields of
+    // the message before.
+    k.header = MessageHeader{};
+    const HeaderResult result =
+        readHeader(in, static_cast<std::uint32_t>(start), grammar, k.header);
+    in.seek(afterHeader);
+    if (result == HeaderResult::NotAMessage) {
+      // Not a message: the next header takes its entry; the search goes on after the
+      // notice line.
+      passOverLines(in, 1);
+      continue;
+    }
+    if (summary.active() && summaryOk) summaryOk = summary.write(k.header);
+    if (!summaryOk) break;
+    // The line count of a well-formed pad header tells how many lines surely belong to the
+    // message; a rejected header gives none, and OMEN messages are never passed over.
+    if (!grammar.omen && result == HeaderResult::Ok) passOverLines(in, k.header.lineCount);
+    ++count;
+  }
+  pad.close();
+
+  if (summary.active() && (!summaryOk || !summary.finish())) {
+    summary.discard();
+    padFailure(k, "Could not write to .NDX file");
+    return std::nullopt;
+  }
+  return count;
+}
+
+}  // namespace kavrik

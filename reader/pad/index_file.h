@@ -1,0 +1,24 @@
+// PADBASE.IDX, the index and pointer file: the pad stamp, then one line per message with
+// its read flag and offset. Written in binary mode, lines end with a single LF.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_file.h"
+#include "reader/session/session_state.h"
+
+namespace kavrik {
+
+// Writes the stamp and the first messageCount entries of session into file (created at path
+// for binary writing) and closes it; with withFlags clear every flag is written as 0. A file
+// that could not be written completely is removed, so that a later session never trusts a
+// truncated index.
+bool writeIndexFile(platform::FilePtr file, std::string_view path, std::uint16_t stamp,
+                    const SessionState& session, bool withFlags);
+
+std::string indexFileName(const SessionState& session);    // PADBASE.IDX
+std::string summaryFileName(const SessionState& session);  // PADBASE.NDX
+
+}  // namespace kavrik

@@ -1,0 +1,124 @@
+#include "reader/pad/pad_index.h"
+
+#include <limits>
+#include <string>
+
+#include "platform/dos_file.h"
+#include "platform/dos_path.h"
+#include "reader/kavrik.h"
+#include "reader/pad/header_text.h"
+#include "reader/pad/index_file.h"
+#include "reader/pad/pad_files.h"
+#include "reader/pad/pad_notices.h"
+#include "reader/pad/read_flags.h"
+#include "reader/ui/status_line.h"
+
+namespace kavrik {
+namespace {
+
+constexpr std::size_t kStampLineBuffer = 18;  // room for 17 characters
+constexpr std::size_t kEntryLineBuffer = 64;
+
+void hideCursor(Kavrik& k) {
+  k.screen().setCursorShape(platform::CursorShape::Hidden);
+}
+
+// The table is sized at start-up; a context made elsewhere gets it here, so that no index
+// can write past it.
+void ensureOffsetTable(SessionState& session) {
+  if (session.messageOffsets.size() < static_cast<std::size_t>(messageOffsetCapacity)) {
+    session.messageOffsets.resize(messageOffsetCapacity);
+  }
+}
+
+}  // namespace
+
+bool openPadIndex(Kavrik& k) {
+  SessionState& session = k.session;
+  ensureOffsetTable(session);
+  const std::string padName = session.isOmen ? session.omenPadFile : session.padFile;
+  {
+    PadReader pad;
+    if (!pad.open(padName, platform::LineReader::Mode::Binary)) {
+      padFailure(k, "Could not open " + padName + " for reading");
+      return false;
+    }
+  }
+  padNotice(k, " Thinking... ");
+  hideCursor(k);
+
+  // The stamp is taken once: the index saved below carries this value.
+  const std::uint16_t stamp = padStamp(padName);
+  if (savedIndexFits(k, stamp) && readIndex(k)) return true;
+
+  padNotice(k, "Building index...");
+  showStatus(k, "Please wait...");
+  hideCursor(k);
+  const std::optional<int> count = buildIndex(k, padName);
+  if (!count) return false;
+  session.messageCount = static_cast<std::int16_t>(*count);
+  return saveIndex(k, stamp);
+}
+
+std::uint16_t padStamp(std::string_view padName) {
+  const std::optional<platform::FileInfo> info = platform::fileInfo(padName);
+  if (!info) return 0;
+  return static_cast<std::uint16_t>(info->hour + info->minute + info->month + info->day +
+                                    (info->year - 1980));
+}
+
+bool savedIndexFits(const Kavrik& k, std::uint16_t stamp) {
+  if (!platform::fileExists(summaryFileName(k.session))) return false;
+  platform::FilePtr file = platform::openFile(indexFileName(k.session), "rb");
+  if (!file) return false;
+  platform::LineReader lines(file.get(), platform::LineReader::Mode::Binary);
+  std::string line;
+  if (!lines.readLine(line, kStampLineBuffer)) return false;
+  const std::int64_t value = padtext::decimalValue(line).value_or(0);
+  return static_cast<std::uint16_t>(static_cast<std::uint64_t>(value) & 0xFFFF) == stamp;
+}
+
+bool readIndex(Kavrik& k) {
+  SessionState& session = k.session;
+  ensureOffsetTable(session);
+  platform::FilePtr file = platform::openFile(indexFileName(session), "rb");
+  if (!file) return false;
+  padNotice(k, "Reading index...");
+  showStatus(k, "Please wait...");
+
+  platform::LineReader lines(file.get(), platform::LineReader::Mode::Binary);
+  std::string line;
+  lines.readLine(line, kEntryLineBuffer);  // the stamp
+  int count = 0;
+  while (lines.readLine(line, kEntryLineBuffer)) {
+    // An index of more entries than a session can hold was not written by this program.
+    if (count >= maxMessages) return false;
+    const std::int64_t offset = padtext::decimalValue(std::string_view(line).substr(1)).value_or(0);
+    if (offset < 0 || offset > std::numeric_limits<std::uint32_t>::max()) return false;
+    const auto entry = static_cast<std::uint32_t>(offset);
+    if (count > 0 && entry <= session.messageOffsets[static_cast<std::size_t>(count - 1)]) {
+      return false;
+    }
+    session.messageOffsets[static_cast<std::size_t>(count)] = entry;
+    setReadFlag(session.readFlags, count, line[0] != '0');
+    ++count;
+  }
+  session.messageCount = static_cast<std::int16_t>(count);
+  return true;
+}
+
+bool saveIndex(Kavrik& k, std::uint16_t stamp) {
+  const std::string name = indexFileName(k.session);
+  platform::FilePtr file = platform::openFile(name, "wb");
+  if (!file) {
+    padFailure(k, "Could not open " + name + " for writing");
+    return false;
+  }
+  padNotice(k, "    Saving...    ");
+  showStatus(k, "Saving index file...");
+  if (writeIndexFile(std::move(file), name, stamp, k.session, false)) return true;
+  padFailure(k, "Could not write to " + name);
+  return false;
+}
+
+}  // namespace kavrik

@@ -1,0 +1,52 @@
+#include "reader/pad/pointer_file.h"
+
+#include <string>
+
+#include "platform/dos_file.h"
+#include "reader/kavrik.h"
+#include "reader/pad/index_file.h"
+#include "reader/pad/pad_files.h"
+#include "reader/pad/pad_index.h"
+#include "reader/pad/pad_notices.h"
+#include "reader/ui/colors.h"
+#include "reader/ui/status_line.h"
+#include "reader/ui/title_bar.h"
+
+namespace kavrik {
+
+bool savePointers(Kavrik& k) {
+  platform::Screen& screen = k.screen();
+  screen.setWindow(1, 1, platform::Screen::kColumns, platform::Screen::kRows);
+  setColors(k, colour::lightGrey, colour::black);
+  screen.clearWindow();
+  drawTitleBar(k);
+  padNotice(k, "    Saving...    ");
+  showStatus(k, "Saving pointer information...");
+  screen.setCursorShape(platform::CursorShape::Hidden);
+
+  const SessionState& session = k.session;
+  const std::string padName = session.isOmen ? session.omenPadFile : session.padFile;
+  {
+    PadReader pad;
+    if (!pad.open(padName, platform::LineReader::Mode::Binary)) {
+      padFailure(k, "Could not open " + padName + " for reading");
+      return false;
+    }
+  }
+  const std::string name = indexFileName(session);
+  platform::FilePtr file = platform::openFile(name, "wb");
+  if (!file) {
+    padFailure(k, "Could not open " + name + " for writing");
+    return false;
+  }
+  if (!writeIndexFile(std::move(file), name, padStamp(padName), session, true)) {
+    padFailure(k, "Could not write to " + name);
+    return false;
+  }
+
+  setColors(k, colour::lightGrey, colour::black);
+  screen.clearRect(1, 4, platform::Screen::kColumns, platform::Screen::kRows);
+  return true;
+}
+
+}  // namespace kavrik
