@@ -128,7 +128,10 @@ void KeyDecoder::sequence(unsigned char byte, std::vector<int>& keys) {
     state_ = State::CsiLinux;  // the Linux console's function keys, ESC [ [ A..E
     return;
   }
-  if (byte >= 0x40 || state_ == State::CsiLinux) {
+  // rxvt ends its Shift keys with a '$', which is otherwise an intermediate byte.
+  const bool rxvtShift = byte == '$' && state_ == State::Csi && !parameters_.empty() &&
+                         parameters_[0] >= '0' && parameters_[0] <= '9';
+  if (byte >= 0x40 || rxvtShift || state_ == State::CsiLinux) {
     if (oddSequence_ || state_ == State::CsiLinux) {
       // swallowed
     } else if (state_ == State::Csi) {
