@@ -30,7 +30,7 @@ TEST(ConfigRecord, ShorterTextKeepsTheTailOfTheLongerOne) {
   record.set(cfg::yourName, "Long name here");
   record.set(cfg::yourName, "Bo");
   EXPECT_EQ(record.get(cfg::yourName), "Bo");
-  EXPECT_EQ(record.bytes()[732 + 3], 'n');  // what a DOS program would have left there
+  EXPECT_EQ(record.bytes()[732 + 3], 'g');  // what a DOS program would have left there
   // A foreign file may leave no NUL in the area: the text ends with the area.
   for (std::size_t i = 0; i < 61; ++i) record.bytes()[732 + i] = 'x';
   EXPECT_EQ(record.get(cfg::yourName), std::string(61, 'x'));

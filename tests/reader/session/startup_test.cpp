@@ -39,7 +39,7 @@ TEST_F(StartupTest, MainMenuThenExitByItemFourOrEscape) {
     EXPECT_EQ(runToEnd(run), 0);
     EXPECT_EQ(run.console.printed(), "Thank you for using Kavrik.\n");
     // Rows 5 to 25 were emptied and the farewell written at the cursor.
-    EXPECT_EQ(run.row(2).substr(4, 37), "Kavrik v0.62\xE1 - GRAB/OMEN/QWK reader");
+    EXPECT_EQ(run.row(2).substr(4, 36), "Kavrik v0.62\xE1 - GRAB/OMEN/QWK reader");
     EXPECT_EQ(run.console.keysLeft(), 0u);
   }
 }
@@ -51,8 +51,7 @@ TEST_F(StartupTest, MainMenuAsTheUserSeesIt) {
   }
   // "2. Continue old session" is the widest label (23): columns 40 - 11 - 2 = 27 to 53.
   EXPECT_EQ(h.row(9).substr(26, 27),
-            "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD Mainmenu "
-            "\xCD\xCD\xCD\xCD\xCD\xCD\xCD");
+            "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD Mainmenu \xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB");
   EXPECT_EQ(h.row(10).substr(26, 27), "\xBA 1. Begin a new session  \xBA");
   EXPECT_EQ(h.row(11).substr(26, 27), "\xBA 2. Continue old session \xBA");
   EXPECT_EQ(h.row(12).substr(26, 27), "\xBA 3. Reconfigure          \xBA");

@@ -128,7 +128,7 @@ TEST(Menu, FrameRowsFollowTheItemCount) {
   for (const Case c : {Case{4, 9, 14}, Case{7, 8, 16}, Case{2, 10, 13}}) {
     ReaderHarness h;
     try {
-      showMenu(h.k, "Mainmenu", items(c.count), 1);
+      showMenu(h.k, "", items(c.count), 1);
     } catch (const ScriptRanDry&) {
     }
     const auto& screen = h.k.screen();
@@ -146,19 +146,22 @@ TEST(Menu, FrameRowsFollowTheItemCount) {
 
 TEST(Menu, TitleSitsOnTheTopEdge) {
   ReaderHarness h;
+  std::vector<MenuItem> wide = items(4);
+  wide[0].label = "1. A label of twenty";
   try {
-    showMenu(h.k, "Mainmenu", items(4), 1);
+    showMenu(h.k, "Mainmenu", wide, 1);
   } catch (const ScriptRanDry&) {
   }
-  // (35 + 45) / 2 - 8 / 2 - 1 = 35.
-  EXPECT_EQ(h.row(9).substr(34, 11), "\xC9 Mainmenu ");
+  // Columns 40 - 10 - 2 = 28 to 52; the title starts at (28 + 52) / 2 - 8 / 2 - 1 = 35.
+  EXPECT_EQ(h.row(9).substr(27, 25),
+            "\xC9\xCD\xCD\xCD\xCD\xCD\xCD Mainmenu \xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB");
   EXPECT_EQ(h.attributeAt(36, 9), 0x1D);  // light magenta on blue
 }
 
 TEST(TitleBar, RaisedBarWithTheVersion) {
   ReaderHarness h;
   drawTitleBar(h.k);
-  EXPECT_EQ(h.row(2).substr(4, 37), "Kavrik v0.62\xE1 - GRAB/OMEN/QWK reader");
+  EXPECT_EQ(h.row(2).substr(4, 36), "Kavrik v0.62\xE1 - GRAB/OMEN/QWK reader");
   EXPECT_EQ(h.row(1)[0], '\xDA');
   EXPECT_EQ(h.row(1)[79], '\xBF');
   EXPECT_EQ(h.row(3)[0], '\xC0');
