@@ -1,0 +1,55 @@
+// Small text routines shared by the whole reader: the Scandinavian letters between the
+// character sets BBS messages come in, name comparison with national case folding, the
+// removal of trailing characters and the splitting of a command line into words.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kavrik {
+
+// The values of incomingConversion and outgoingConversion.
+enum class CharsetConversion : std::uint8_t {
+  None = 0,
+  IbmToIso = 1,
+  IbmToSf7 = 2,
+  IsoToIbm = 3,
+  IsoToSf7 = 4,
+  Sf7ToIbm = 5,
+  Sf7ToIso = 6,
+};
+
+// Converts å ä ö Å Ä Ö in place; every other byte stays. A stored value above 6 converts
+// nothing.
+void convertCharset(std::string& line, std::uint8_t conversion);
+inline void convertCharset(std::string& line, CharsetConversion conversion) {
+  convertCharset(line, static_cast<std::uint8_t>(conversion));
+}
+
+// 0 when the texts agree over their first n characters with A-Z and the national capitals
+// folded (a shorter text ends the comparison as its end would end a C string).
+int foldedCompare(std::string_view a, std::string_view b, std::size_t n);
+// The same over the whole texts.
+int foldedCompare(std::string_view a, std::string_view b);
+
+// Removes every c from the end of the line.
+void stripTrailing(std::string& line, char c);
+
+inline constexpr std::size_t kCommandWords = 4;
+inline constexpr std::size_t kCommandWordChars = 29;
+
+// The command words of a command loop. They live as long as the loop does: words that a
+// shorter line does not fill keep what they held, and callers go by the count.
+struct CommandWords {
+  std::array<std::string, kCommandWords> word;
+};
+
+// Splits at single blanks into at most four words of at most 29 characters each and
+// returns how many were filled (1 to 4). Two blanks in a row give an empty word, text after
+// the fourth blank is lost, and an empty line gives one empty word.
+int splitWords(std::string_view line, CommandWords& words);
+
+}  // namespace kavrik
