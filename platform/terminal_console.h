@@ -58,8 +58,9 @@ class TerminalConsole final : public Console {
   int inputFd_;
   int outputFd_;
   int signalFd_;
-  bool inputIsTerminal_;
+  // Filled by the constructor's first initializer, so it must be declared before it.
   termios saved_{};
+  bool inputIsTerminal_;
   bool raw_ = false;
   bool fullScreen_ = false;
   bool suspended_ = false;
