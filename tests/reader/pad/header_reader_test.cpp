@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include "reader/pad/message_header.h"
+#include "reader/pad/summary_record.h"
+#include "tests/reader/pad/pad_test_support.h"
+
+namespace kavrik::test {
+namespace {
+
+using Mode = platform::LineReader::Mode;
+
+// Reads the header at the start of bytes with the pad grammar.
+struct OneHeader {
+  explicit OneHeader(std::string_view bytes, HeaderGrammar grammar = {false, true, true}) {
+    dir.write("ONE", bytes);
+    EXPECT_TRUE(pad.open("ONE", Mode::Binary));
+    result = readHeader(pad.lines(), 0, grammar, header);
+  }
+  std::string nextLine() {
+    std::string line;
+    pad.lines().readLine(line, 120);
+    return line;
+  }
+  TempDir dir;
+  PadReader pad;
+  MessageHeader header;
+  HeaderResult result;
+};
+
+TEST(PadHeader, TakesTheFirstLineApartAndStopsAtTheSecond) {
+  PadMessage m;
+  m.conference = "Local Chat";
+  m.number = "12345";
+  m.sender = "Ann Author";
+  m.receiver = "Bob Q. Builder";
+  m.between = {"   Reply to msg # 12000. Thanks", "   There are replies to this message, 2"};
+  m.subject = "Lunch";
+  m.text = {"a", "b", "c"};
+  OneHeader h(padMessage(m));
+  ASSERT_EQ(h.result, HeaderResult::Ok);
+  EXPECT_EQ(h.header.conference, "Local Chat");
+  EXPECT_EQ(h.header.number, "12345");
+  EXPECT_EQ(h.header.sender, "Ann Author");
+  EXPECT_EQ(h.header.receiver, "Bob Q. Builder");
+  EXPECT_EQ(h.header.privacyMark, ".");
+  EXPECT_EQ(h.header.readMark, "");
+  EXPECT_EQ(h.header.lineCount, 3);
+  EXPECT_EQ(h.header.replyTo, "12000");
+  EXPECT_TRUE(h.header.hasReplies);
+  EXPECT_EQ(h.header.subject, "Lunch");
+  // The display goes on from the second header line.
+  EXPECT_EQ(h.nextLine(), "   Entered on 2nd Mar, 1994 at 09:05, 3 lines.\n");
+}
+
+TEST(PadHeader, TheFourEndingsOfTheFirstLine) {
+  struct Case {
+    std::string ending, receiver, privacyMark, readMark;
+  };
+  const Case cases[] = {
+      {" (PRIVATE).", "Bob", " (PRIVATE)", "."},
+      {" (PRIVATE) (read).", "Bob", " (PRIVATE)", " (read)."},
+      {" (read).", "Bob", " (read).", ""},
+      {".", "Bob", ".", ""},
+      {"", "Bob", "", ""},  // no ending at all
+  };
+  for (const Case& c : cases) {
+    PadMessage m;
+    m.receiver = "Bob";
+    m.ending = c.ending;
+    OneHeader h(padMessage(m));
+    ASSERT_EQ(h.result, HeaderResult::Ok) << c.ending;
+    EXPECT_EQ(h.header.receiver, c.receiver) << c.ending;
+    EXPECT_EQ(h.header.privacyMark, c.privacyMark) << c.ending;
+    EXPECT_EQ(h.header.readMark, c.readMark) << c.ending;
+  }
+}
+
+TEST(PadHeader, LimitsOfTheFirstLine) {
+  struct Case {
+    std::string conference, number, sender;
+    HeaderResult result;
+  };
+  const Case cases[] = {
+      {std::string(80, 'c'), "1", "Ann", HeaderResult::Ok},
+      {std::string(81, 'c'), "1", "Ann", HeaderResult::Malformed},
+      {"General", "123456789", "Ann", HeaderResult::Ok},
+      {"General", "1234567890", "Ann", HeaderResult::Malformed},
+      {"General", "1", std::string(49, 's'), HeaderResult::Ok},
+      {"General", "1", std::string(50, 's'), HeaderResult::Malformed},
+  };
+  for (const Case& c : cases) {
+    PadMessage m;
+    m.conference = c.conference;
+    m.number = c.number;
+    m.sender = c.sender;
+    m.receiver = "Al";
+    OneHeader h(padMessage(m));
+    EXPECT_EQ(h.result, c.result) << c.conference.size() << " " << c.number << " "
+                                  << c.sender.size();
+  }
+}
+
+TEST(PadHeader, MalformedAndMissingLines) {
+  const std::string first = "General message #1 from Ann to All.\n";
+  struct Case {
+    std::string bytes;
+    HeaderResult result;
+  };
+  const Case cases[] = {
+      {"", HeaderResult::Malformed},
+      {first, HeaderResult::Malformed},  // no second line
+      {"General message #1 from Ann\n   Entered on x, 1 lines.\n", HeaderResult::Malformed},
+      {first + "   Entered on x, 1 lines.\n", HeaderResult::Ok},
+      {first + "***** message deleted by the sysop *****\n", HeaderResult::NotAMessage},
+      {first + "   ENTERED ON x, 1 lines.\n", HeaderResult::Ok},
+      {first + "  Entered on x, 1 lines.\n", HeaderResult::Malformed},
+      {first + "\n", HeaderResult::Malformed},
+  };
+  for (const Case& c : cases) {
+    OneHeader h(c.bytes);
+    EXPECT_EQ(h.result, c.result) << c.bytes;
+  }
+}
+
+TEST(PadHeader, LineCountIsTheNumberBeforeLines) {
+  struct Case {
+    std::string second;
+    std::int16_t lineCount;
+  };
+  const Case cases[] = {
+      {"   Entered on 1st Jan, 1890 at 01:71, 1 lines.", 1},
+      {"   Entered on 2nd Mar, 1994 at 09:05, 245 lines.", 245},
+      {"   Entered on 2nd Mar, 1994 at 09:05, 245 lines.\r", 245},
+      {"   Entered on 2nd Mar, 1994 at 09:05, many lines.", 0},
+      {"   Entered on 2nd Mar, 1994 at 09:05, 70000 lines.", 4464},  // a 16-bit count
+  };
+  for (const Case& c : cases) {
+    OneHeader h("General message #1 from Ann to All.\n" + c.second + "\nSubject: x\n");
+    ASSERT_EQ(h.result, HeaderResult::Ok) << c.second;
+    EXPECT_EQ(h.header.lineCount, c.lineCount) << c.second;
+  }
+}
+
+TEST(PadHeader, SubjectAndReplyLinesWithinSevenLines) {
+  const std::string head = "General message #1 from Ann to All.\n   Entered on x, 1 lines.\n";
+  {
+    OneHeader h(head + "   Reply to msg # 4711\nSubject: no dot\n");
+    EXPECT_EQ(h.header.replyTo, "");  // without a "." the number is not taken
+    EXPECT_FALSE(h.header.hasReplies);
+  }
+  {
+    OneHeader h(head + "   reply TO MSG #123456789012.\nsubject: cut at eight\n");
+    EXPECT_EQ(h.header.replyTo, "12345678");
+    EXPECT_EQ(h.header.subject, "cut at eight");
+  }
+  {
+    std::string seven;
+    for (int i = 0; i < 7; ++i) seven += "   other line\n";
+    OneHeader h(head + seven + "Subject: too late\n");
+    EXPECT_EQ(h.header.subject, "<not available>");
+  }
+  {
+    OneHeader h(head + "Subject: " + std::string(70, 's') + "\n");
+    EXPECT_EQ(h.header.subject, std::string(60, 's'));
+  }
+}
+
+TEST(SubjectCleaning, RemovesPrefixesAndOneBlankEach) {
+  struct Case {
+    std::string subject, cleaned;
+  };
+  const Case cases[] = {
+      {"Re: Re: Subj: x", "x"},
+      {"RE:  Hello", " Hello"},
+      {"Subj:Re:x", "x"},
+      {"re:RE:subj:", ""},
+      {"Reply: not a prefix", "Reply: not a prefix"},
+      {"Hello Re: x", "Hello Re: x"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cleanSubject(c.subject, true), c.cleaned) << c.subject;
+    EXPECT_EQ(cleanSubject(c.subject, false), c.subject) << c.subject;
+  }
+  // Through the reader, with the toggle off the subject stays as written.
+  const std::string pad =
+      "General message #1 from Ann to All.\n   Entered on x, 1 lines.\nSubject: Re: Hi\n";
+  EXPECT_EQ(OneHeader(pad, {false, false, true}).header.subject, "Hi");
+  EXPECT_EQ(OneHeader(pad, {false, false, false}).header.subject, "Re: Hi");
+}
+
+TEST(PadHeader, FixturePad) {
+  const std::string pad = fixture("GRABDEMO");
+  OneHeader h(pad);  // the start of the pad is not a header
+  EXPECT_EQ(h.result, HeaderResult::Malformed);
+
+  const auto second = static_cast<std::uint32_t>(pad.find("General message #102"));
+  ASSERT_EQ(readHeader(h.pad.lines(), second, {false, true, true}, h.header), HeaderResult::Ok);
+  EXPECT_EQ(h.header.receiver, "Ann Author");
+  EXPECT_EQ(h.header.privacyMark, " (PRIVATE)");
+  EXPECT_EQ(h.header.readMark, " (read).");
+  EXPECT_EQ(h.header.replyTo, "101");
+  EXPECT_TRUE(h.header.hasReplies);
+  EXPECT_EQ(h.header.subject, "Welcome back");
+
+  const auto third = static_cast<std::uint32_t>(pad.find("Local Chat message #7"));
+  ASSERT_EQ(readHeader(h.pad.lines(), third, {false, true, true}, h.header), HeaderResult::Ok);
+  EXPECT_EQ(h.header.conference, "Local Chat");
+  EXPECT_EQ(h.header.privacyMark, " (read).");
+  EXPECT_EQ(h.header.replyTo, "");  // cleared for every message
+  EXPECT_FALSE(h.header.hasReplies);
+  EXPECT_EQ(h.header.subject, "lunch");
+}
+
+TEST(OmenHeader, TakesTheFixtureMessagesApart) {
+  const std::string file = fixture("NEWMSG12.TXT");
+  TempDir dir;
+  dir.write("NEWMSG12.TXT", file);
+  PadReader pad;
+  ASSERT_TRUE(pad.open("NEWMSG12.TXT", Mode::Text));
+  MessageHeader header;
+  const HeaderGrammar grammar{true, true, true};
+
+  ASSERT_EQ(readHeader(pad.lines(), 0, grammar, header), HeaderResult::Ok);
+  EXPECT_EQ(header.number, "1234");
+  EXPECT_EQ(header.conference, "General Chat");
+  EXPECT_EQ(header.day, "05");
+  EXPECT_EQ(header.month, "Mar");
+  EXPECT_EQ(header.year, "94");
+  EXPECT_EQ(header.hour, "12");
+  EXPECT_EQ(header.minute, "30");
+  EXPECT_EQ(header.replyTo, "");
+  EXPECT_TRUE(header.hasReplies);
+  EXPECT_EQ(header.privacyMark, "");
+  EXPECT_EQ(header.readMark, " (read).");
+  EXPECT_EQ(header.sender, "Ann Author");
+  EXPECT_EQ(header.receiver, "All");
+  EXPECT_EQ(header.subject, "Welcome back");
+  EXPECT_EQ(header.lineCount, 25000);
+  std::string line;
+  ASSERT_TRUE(pad.lines().readLine(line, 120));
+  EXPECT_EQ(line, "Hello all,\n");  // the text begins after the 02h byte
+
+  const auto second = static_cast<std::uint32_t>(file.find("\x01#1240"));
+  ASSERT_EQ(readHeader(pad.lines(), second, grammar, header), HeaderResult::Ok);
+  EXPECT_EQ(header.replyTo, "1234");
+  EXPECT_FALSE(header.hasReplies);
+  EXPECT_EQ(header.privacyMark, " (PRIVATE)");
+  EXPECT_EQ(header.readMark, ".");
+  EXPECT_EQ(header.subject, "<unknown>");  // the subject starts with 02h
+
+  const auto third = static_cast<std::uint32_t>(file.find("\x01#77"));
+  ASSERT_EQ(readHeader(pad.lines(), third, grammar, header), HeaderResult::Ok);
+  EXPECT_EQ(header.conference, "Intro Area");
+  EXPECT_EQ(header.day, "06");
+  EXPECT_EQ(header.minute, "01");
+  EXPECT_EQ(header.privacyMark, " (PRIVATE)");
+  EXPECT_EQ(header.readMark, " (read).");
+  EXPECT_EQ(header.sender, "");
+  EXPECT_EQ(header.receiver, "");
+  EXPECT_EQ(header.subject, " Re: Intro style");  // only one blank goes with "RE:"
+
+  // Without the Intro toggle "  Date:" is part of the conference name.
+  ASSERT_EQ(readHeader(pad.lines(), third, {true, false, false}, header), HeaderResult::Ok);
+  EXPECT_EQ(header.conference.substr(0, 17), "Intro Area  Date:");
+  EXPECT_EQ(header.subject, "RE:  Re: Intro style");
+}
+
+TEST(OmenHeader, EndOfFileBeforeTheHashOrTheRestOfTheLine) {
+  TempDir dir;
+  for (const std::string bytes : {"", "\x01 no hash here\n", "\x01#"}) {
+    dir.write("NEWMSG1.TXT", bytes);
+    PadReader pad;
+    ASSERT_TRUE(pad.open("NEWMSG1.TXT", Mode::Binary));
+    MessageHeader header;
+    EXPECT_EQ(readHeader(pad.lines(), 0, {true, true, true}, header), HeaderResult::Malformed);
+  }
+}
+
+TEST(SummaryRecord, FieldsLieAtTheirOffsetsAndAreCut) {
+  MessageHeader header;
+  header.conference = std::string(90, 'c');
+  header.sender = std::string(40, 's');
+  header.receiver = "Bob";
+  header.subject = std::string(61, 'j');
+  header.number = "123456789";
+  header.replyTo = "4711";
+  header.hasReplies = true;
+  const SummaryRecord record = makeSummaryRecord(header);
+  const std::string bytes(record.begin(), record.end());
+  ASSERT_EQ(bytes.size(), 222u);
+  EXPECT_EQ(bytes.substr(0, 80), std::string(79, 'c') + '\0');
+  EXPECT_EQ(bytes.substr(80, 31), std::string(30, 's') + '\0');
+  EXPECT_EQ(bytes.substr(111, 31), "Bob" + std::string(28, '\0'));
+  EXPECT_EQ(bytes.substr(142, 61), std::string(60, 'j') + '\0');
+  EXPECT_EQ(bytes.substr(203, 9), std::string("12345678") + '\0');
+  EXPECT_EQ(bytes.substr(212, 9), "4711" + std::string(5, '\0'));
+  EXPECT_EQ(bytes[221], 1);
+
+  const MessageHeader back = readSummaryRecord(record);
+  EXPECT_EQ(back.receiver, "Bob");
+  EXPECT_EQ(back.number, "12345678");
+  EXPECT_TRUE(back.hasReplies);
+
+  // A record without any NUL keeps every text inside its own field.
+  SummaryRecord garbage;
+  garbage.fill('x');
+  const MessageHeader g = readSummaryRecord(garbage);
+  EXPECT_EQ(g.conference, std::string(79, 'x'));
+  EXPECT_EQ(g.replyTo, std::string(8, 'x'));
+  EXPECT_TRUE(g.hasReplies);
+}
+
+}  // namespace
+}  // namespace kavrik::test
