@@ -148,9 +148,8 @@ bool matchesMask(std::string_view mask, std::string_view name) {
 
 std::vector<FileInfo> findFiles(std::string_view dosDirectory, std::string_view mask) {
   std::vector<FileInfo> found;
-  std::string directory = hostPath(dosDirectory);
-  if (directory.empty()) directory = ".";
-  DIR* listing = opendir(directory.c_str());
+  const std::string directory = hostPath(dosDirectory);
+  DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
   if (!listing) return found;
   const int directoryFd = dirfd(listing);
   while (const dirent* entry = readdir(listing)) {
@@ -170,10 +169,9 @@ std::vector<FileInfo> findFiles(std::string_view dosDirectory, std::string_view 
 }
 
 std::uint64_t freeSpace(std::string_view dosPath) {
-  std::string path = hostPath(dosPath);
-  if (path.empty()) path = ".";
+  const std::string path = hostPath(dosPath);
   struct statvfs info {};
-  if (statvfs(path.c_str(), &info) != 0) return 0;
+  if (statvfs(path.empty() ? "." : path.c_str(), &info) != 0) return 0;
   return static_cast<std::uint64_t>(info.f_bavail) * static_cast<std::uint64_t>(info.f_frsize);
 }
 
