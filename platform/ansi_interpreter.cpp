@@ -41,8 +41,8 @@ void AnsiInterpreter::feed(std::string_view bytes) {
       continue;
     }
     // Plain text goes to the screen in runs, not byte by byte.
-    const std::size_t runEnd = bytes.find_first_of("\x1B\t", i);
-    const std::size_t end = runEnd == std::string_view::npos ? bytes.size() : runEnd;
+    std::size_t end = i;
+    while (end < bytes.size() && bytes[end] != '\x1B' && bytes[end] != '\t') ++end;
     if (end > i) screen_.writeText(bytes.substr(i, end - i));
     if (end == bytes.size()) break;
     if (static_cast<std::uint8_t>(bytes[end]) == kTab) {
