@@ -18,6 +18,21 @@ namespace platform {
 
 namespace {
 
+// Ignores SIGINT and SIGQUIT while it lives and then puts the old actions back.
+class InterruptsIgnored {
+ public:
+  InterruptsIgnored();
+  ~InterruptsIgnored();
+  InterruptsIgnored(const InterruptsIgnored&) = delete;
+  InterruptsIgnored& operator=(const InterruptsIgnored&) = delete;
+
+ private:
+  struct sigaction savedInterrupt_ {};
+  struct sigaction savedQuit_ {};
+};
+
+bool isPathName(const std::string& name);
+int locateProgram(const std::string& name, std::string& program);
 std::string searchPath(const std::string& name);
 std::string pathVariable();
 int startChild(const std::string& program, const std::vector<std::string>& argv, pid_t& child);
@@ -26,32 +41,15 @@ int startChild(const std::string& program, const std::vector<std::string>& argv,
 
 SpawnResult spawnAndWait(const std::vector<std::string>& argv) {
   SpawnResult result;
-  if (argv.empty() || argv.front().empty()) {
-    result.dosError = dosErrorNumber(ENOENT);
+  std::string program;
+  if (const int error = locateProgram(argv.empty() ? std::string() : argv.front(), program);
+      error != 0) {
+    result.dosError = dosErrorNumber(error);
     return result;
   }
-  // The program is looked up before the start, so that a missing one is told apart from
-  // a child that runs and ends with status 127.
-  std::string program;
-  if (argv.front().find('/') != std::string::npos) {
-    program = hostPath(argv.front());
-    struct stat status {};
-    if (stat(program.c_str(), &status) != 0) {
-      result.dosError = dosErrorNumber(errno);
-      return result;
-    }
-    if (!S_ISREG(status.st_mode)) {
-      result.dosError = dosErrorNumber(EACCES);
-      return result;
-    }
-  } else {
-    program = searchPath(argv.front());
-    if (program.empty()) {
-      result.dosError = dosErrorNumber(ENOENT);
-      return result;
-    }
-  }
 
+  // As system() does: a Ctrl-C typed for the child is the child's, not a Ctrl-Break of ours.
+  const InterruptsIgnored interruptsIgnored;
   pid_t child = 0;
   if (const int error = startChild(program, argv, child); error != 0) {
     result.dosError = dosErrorNumber(error);
@@ -59,10 +57,8 @@ SpawnResult spawnAndWait(const std::vector<std::string>& argv) {
   }
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) {
-      result.dosError = dosErrorNumber(errno);
-      return result;
-    }
+    // ECHILD: SIGCHLD is ignored and the child was reaped for us; it ran all the same.
+    if (errno != EINTR) return result;
   }
   if (WIFEXITED(status)) {
     result.exitStatus = WEXITSTATUS(status);
@@ -101,10 +97,10 @@ void setEnvironmentValue(const char* name, const std::string& value) {
 }
 
 // As the DOS command interpreter does, the current directory is searched before PATH.
-// A name holding a "/" is a path and is not searched for.
+// A name holding a separator or a drive is a path and is not searched for.
 std::string findOnPath(const std::string& name) {
   if (name.empty()) return {};
-  if (name.find('/') != std::string::npos) {
+  if (isPathName(name)) {
     const std::string path = hostPath(name);
     return isExecutableFile(path) ? path : std::string();
   }
@@ -120,6 +116,42 @@ bool isExecutableFile(const std::string& path) {
 }
 
 namespace {
+
+InterruptsIgnored::InterruptsIgnored() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &savedInterrupt_);
+  sigaction(SIGQUIT, &ignore, &savedQuit_);
+}
+
+InterruptsIgnored::~InterruptsIgnored() {
+  sigaction(SIGINT, &savedInterrupt_, nullptr);
+  sigaction(SIGQUIT, &savedQuit_, nullptr);
+}
+
+// "C:\TOOLS\UNZIP" is a path as much as "/usr/bin/unzip"; only a bare name is searched.
+bool isPathName(const std::string& name) {
+  if (name.find_first_of("/\\") != std::string::npos) return true;
+  return name.size() >= 2 && name[1] == ':' &&
+         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+}
+
+// The program is found before the start, so that a missing one is told apart from a
+// child that runs and ends with status 127. 0, or the errno of the failure.
+int locateProgram(const std::string& name, std::string& program) {
+  if (name.empty()) return ENOENT;
+  if (!isPathName(name)) {
+    program = searchPath(name);
+    return program.empty() ? ENOENT : 0;
+  }
+  program = hostPath(name);
+  struct stat status {};
+  if (stat(program.c_str(), &status) != 0) return errno;
+  // A directory; anything else posix_spawn judges itself.
+  if (S_ISDIR(status.st_mode)) return EACCES;
+  return 0;
+}
 
 // The PATH search of execvp: an empty entry is the current directory.
 std::string searchPath(const std::string& name) {

@@ -12,7 +12,9 @@ struct SpawnResult {
 };
 
 // Runs the program with its arguments (argv[0] is the program, looked up on PATH unless
-// it holds a "/") and waits for it. errno maps to DOS numbers: ENOENT, ENOTDIR, EACCES 2;
+// it holds a "/", a "\" or a drive, and then found as dos_path.h finds files) and waits for
+// it. SIGINT and SIGQUIT are ignored while the child runs (they are the child's); the child
+// starts with the default action for every signal we may catch or ignore. errno maps to DOS numbers: ENOENT, ENOTDIR, EACCES 2;
 // ENOMEM 8; EINVAL 19; E2BIG 20; ENOEXEC 21; others their own number.
 SpawnResult spawnAndWait(const std::vector<std::string>& argv);
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 
 #include "tests/support/temp_dir.h"
@@ -74,9 +75,31 @@ TEST(SpawnAndWait, GivesTheDosErrorOfAFailedStart) {
 TEST(SpawnAndWait, FindsAProgramPathWithoutRegardToCase) {
   TempDir dir;
   makeExecutable(dir, "Tools/Unpack.sh", "#!/bin/sh\nexit 7\n");
-  const platform::SpawnResult result = platform::spawnAndWait({"./TOOLS/UNPACK.SH"});
-  EXPECT_EQ(result.dosError, 0);
-  EXPECT_EQ(result.exitStatus, 7);
+  for (const char* program : {"./TOOLS/UNPACK.SH", ".\\tools\\unpack.sh"}) {
+    const platform::SpawnResult result = platform::spawnAndWait({program});
+    EXPECT_EQ(result.dosError, 0) << program;
+    EXPECT_EQ(result.exitStatus, 7) << program;
+  }
+}
+
+volatile std::sig_atomic_t interrupted = 0;
+
+TEST(SpawnAndWait, CtrlCIsTheChildsWhileItRuns) {
+  struct sigaction flagOnly {
+  }, saved{};
+  flagOnly.sa_handler = [](int) { interrupted = 1; };
+  sigemptyset(&flagOnly.sa_mask);
+  ASSERT_EQ(sigaction(SIGINT, &flagOnly, &saved), 0);
+
+  // The interrupt reaches both, as a Ctrl-C at the terminal does.
+  const platform::SpawnResult result =
+      platform::spawnAndWait({"sh", "-c", "kill -INT $PPID; kill -INT $$; exit 0"});
+  EXPECT_EQ(result.exitStatus, 128 + SIGINT);
+  EXPECT_EQ(interrupted, 0);
+  // Our own handler is back afterwards.
+  raise(SIGINT);
+  EXPECT_EQ(interrupted, 1);
+  sigaction(SIGINT, &saved, nullptr);
 }
 
 TEST(SpawnAndWait, SearchesOnlyPathForABareName) {
