@@ -66,6 +66,14 @@ struct PadHarness : ReaderHarness {
             k.session.messageOffsets.begin() + k.session.messageCount};
   }
 
+  // Whether any row of the screen shows text.
+  bool shows(std::string_view text) const {
+    for (int r = 1; r <= platform::Screen::kRows; ++r) {
+      if (row(r).find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
   TempDir dir;
 };
 
