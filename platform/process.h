@@ -11,11 +11,12 @@ struct SpawnResult {
   int dosError = 0;    // 0 when the program ran, else the DOS error number of the failure
 };
 
-// Runs the program with its arguments (argv[0] is the program, looked up on PATH unless
-// it holds a "/", a "\" or a drive, and then found as dos_path.h finds files) and waits for
-// it. SIGINT and SIGQUIT are ignored while the child runs (they are the child's); the child
-// starts with the default action for every signal we may catch or ignore. errno maps to DOS numbers: ENOENT, ENOTDIR, EACCES 2;
-// ENOMEM 8; EINVAL 19; E2BIG 20; ENOEXEC 21; others their own number.
+// Runs the program with its arguments and waits for it. argv[0] is the program: looked up
+// on PATH when a bare name, else found as dos_path.h finds files ("/", "\" or a drive make
+// it a path). SIGINT and SIGQUIT are ignored while the child runs, since they are the
+// child's; the child starts with the default action for the signals we may catch or ignore.
+// errno maps to DOS numbers: ENOENT, ENOTDIR, EACCES 2; ENOMEM 8; EINVAL 19; E2BIG 20;
+// ENOEXEC 21; others their own number.
 SpawnResult spawnAndWait(const std::vector<std::string>& argv);
 
 // The DOS error number of the table above for an errno value.
