@@ -7,7 +7,12 @@
 namespace platform {
 
 // No Windows or DESQview ever runs below a Linux program.
-enum class HostKind { HostNone = 0, HostWindowsStandard = 1, HostWindowsEnhanced = 2, HostDesqview = 5 };
+enum class HostKind {
+  HostNone = 0,
+  HostWindowsStandard = 1,
+  HostWindowsEnhanced = 2,
+  HostDesqview = 5
+};
 
 HostKind detectHostKind();
 
