@@ -14,7 +14,8 @@ namespace platform {
 class AnsiInterpreter {
  public:
   // Starts from the screen's current attribute, so that a file that sets only "bold" keeps
-  // the colours its caller chose.
+  // the colours its caller chose. From then on the interpreter keeps its own colour state:
+  // an attribute set on the screen directly lasts until the next colour sequence.
   explicit AnsiInterpreter(Screen& screen);
 
   // Understood: ESC [ n A/B/C/D (cursor moves, clamped to the window), ESC [ row ; col H
