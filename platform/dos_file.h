@@ -32,7 +32,8 @@ class LineReader {
   LineReader(std::FILE* file, Mode mode);
 
   // The next piece into line (without NUL). False at the end of the file (in text mode:
-  // at a Ctrl-Z byte too) when nothing was read.
+  // at a Ctrl-Z byte too) when nothing was read, and always for a bufferSize below 2. A NUL
+  // byte in the file is delivered like any other byte.
   bool readLine(std::string& line, std::size_t bufferSize);
   // Offset on disk of the next byte that readLine would deliver.
   std::uint64_t tell() const { return bufferStart_ + position_; }
