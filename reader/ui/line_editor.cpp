@@ -116,68 +116,12 @@ struct Field {
   std::size_t index(int position) const { return static_cast<std::size_t>(position - start); }
 };
 
-void emptyField(Field& field, FieldView& view) {
-  view.blank(field.start, field.end(), false);
-  view.blank(field.start, field.limit, true);
-  field.text.clear();
-  field.cursor = field.start;
-}
-
-void loadText(Field& field, FieldView& view, std::string_view entry) {
-  view.blank(field.start, field.end(), false);
-  const auto room = static_cast<std::size_t>(field.limit - field.start);
-  field.text.assign(entry.substr(0, room));
-  field.cursor = field.end();
-  view.putText(field.start, field.text);
-}
-
-// Takes the text as the most recent entry unless it is empty or repeats that entry.
-void remember(LineEditorState& state, const std::string& text) {
-  if (text.empty()) return;
-  const std::string entry = text.substr(0, kHistoryEntryLength);
-  if (!state.history.empty() && state.history.front() == entry) return;
-  state.history.insert(state.history.begin(), entry);
-  if (state.history.size() > kHistoryEntries) state.history.resize(kHistoryEntries);
-}
-
-void typeCharacter(Field& field, FieldView& view, bool insertMode, char character) {
-  if (field.cursor >= field.limit) return;
-  if (insertMode) {
-    if (field.end() >= field.limit) return;
-    field.text.insert(field.index(field.cursor), 1, character);
-    view.putText(field.cursor, std::string_view(field.text).substr(field.index(field.cursor)));
-  } else {
-    if (field.cursor == field.end()) {
-      field.text.push_back(character);
-    } else {
-      field.text[field.index(field.cursor)] = character;
-    }
-    view.put(field.cursor, character);
-  }
-  ++field.cursor;
-}
-
-// Redraws after a deletion at the cursor: the rest of the text, then a blank where its
-// last character stood.
-void closeGap(Field& field, FieldView& view) {
-  view.putText(field.cursor, std::string_view(field.text).substr(field.index(field.cursor)));
-  view.blankCell(field.end());
-}
-
-bool isEditingKey(int scanCode) {
-  switch (scanCode) {
-    case key::kHome:
-    case key::kEnd:
-    case key::kLeft:
-    case key::kRight:
-    case key::kUp:
-    case key::kDown:
-    case key::kDelete:
-      return true;
-    default:
-      return false;
-  }
-}
+void emptyField(Field& field, FieldView& view);
+void loadText(Field& field, FieldView& view, std::string_view entry);
+void remember(LineEditorState& state, const std::string& text);
+void typeCharacter(Field& field, FieldView& view, bool insertMode, char character);
+void closeGap(Field& field, FieldView& view);
+bool isEditingKey(int scanCode);
 
 }  // namespace
 
@@ -317,5 +261,72 @@ bool askYesNo(Kavrik& k, bool defaultYes) {
   k.screen().writeText(yes ? "y\r\n" : "n\r\n");
   return yes;
 }
+
+namespace {
+
+void emptyField(Field& field, FieldView& view) {
+  view.blank(field.start, field.end(), false);
+  view.blank(field.start, field.limit, true);
+  field.text.clear();
+  field.cursor = field.start;
+}
+
+void loadText(Field& field, FieldView& view, std::string_view entry) {
+  view.blank(field.start, field.end(), false);
+  const auto room = static_cast<std::size_t>(field.limit - field.start);
+  field.text.assign(entry.substr(0, room));
+  field.cursor = field.end();
+  view.putText(field.start, field.text);
+}
+
+// Takes the text as the most recent entry unless it is empty or repeats that entry.
+void remember(LineEditorState& state, const std::string& text) {
+  if (text.empty()) return;
+  const std::string entry = text.substr(0, kHistoryEntryLength);
+  if (!state.history.empty() && state.history.front() == entry) return;
+  state.history.insert(state.history.begin(), entry);
+  if (state.history.size() > kHistoryEntries) state.history.resize(kHistoryEntries);
+}
+
+void typeCharacter(Field& field, FieldView& view, bool insertMode, char character) {
+  if (field.cursor >= field.limit) return;
+  if (insertMode) {
+    if (field.end() >= field.limit) return;
+    field.text.insert(field.index(field.cursor), 1, character);
+    view.putText(field.cursor, std::string_view(field.text).substr(field.index(field.cursor)));
+  } else {
+    if (field.cursor == field.end()) {
+      field.text.push_back(character);
+    } else {
+      field.text[field.index(field.cursor)] = character;
+    }
+    view.put(field.cursor, character);
+  }
+  ++field.cursor;
+}
+
+// Redraws after a deletion at the cursor: the rest of the text, then a blank where its
+// last character stood.
+void closeGap(Field& field, FieldView& view) {
+  view.putText(field.cursor, std::string_view(field.text).substr(field.index(field.cursor)));
+  view.blankCell(field.end());
+}
+
+bool isEditingKey(int scanCode) {
+  switch (scanCode) {
+    case key::kHome:
+    case key::kEnd:
+    case key::kLeft:
+    case key::kRight:
+    case key::kUp:
+    case key::kDown:
+    case key::kDelete:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
 
 }  // namespace kavrik
