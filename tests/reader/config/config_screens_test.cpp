@@ -337,6 +337,14 @@ TEST_F(ConfigMenuTest, SaveUnderALowerCaseNameWritesTheUpperCaseFile) {
   EXPECT_EQ(row(25).substr(0, 36), "Saving configuration to mybbs.cfg...");
 }
 
+TEST_F(ConfigMenuTest, AnEmptyNameIsNotRefused) {
+  console.type("6");
+  console.press(key::kCtrlX);
+  console.press(key::kEnter);
+  runConfigMenu(k);
+  EXPECT_EQ(dir.read(".CFG").size(), ConfigRecord::kSize);
+}
+
 TEST_F(ConfigMenuTest, NameDialogueOffersKavrikAndThenTheNameLastLoaded) {
   console.type("6");
   runUntilDry();
