@@ -22,18 +22,7 @@ namespace {
 void loadNamedConfig(Kavrik& k, ConfigRecord& working);
 bool saveNamedConfig(Kavrik& k, const ConfigRecord& working);
 
-const std::vector<MenuItem>& configMenuItems() {
-  static const std::vector<MenuItem> items = {
-      {"1. Path config", "Enter path configuration"},
-      {"2. Packers config", "Enter packers configuration"},
-      {"3. General config", "Enter general configuration"},
-      {"4. Toggle config", "Enter toggle configuration"},
-      {"5. Load config", "Load a previously saved configuration"},
-      {"6. Save and exit", "Exit configuration and save changes"},
-      {"7. Quit config", "Exit configuration and discard changes"},
-  };
-  return items;
-}
+const std::vector<MenuItem>& configMenuItems();
 
 }  // namespace
 
@@ -72,6 +61,19 @@ void runConfigMenu(Kavrik& k) {
 }
 
 namespace {
+
+const std::vector<MenuItem>& configMenuItems() {
+  static const std::vector<MenuItem> items = {
+      {"1. Path config", "Enter path configuration"},
+      {"2. Packers config", "Enter packers configuration"},
+      {"3. General config", "Enter general configuration"},
+      {"4. Toggle config", "Enter toggle configuration"},
+      {"5. Load config", "Load a previously saved configuration"},
+      {"6. Save and exit", "Exit configuration and save changes"},
+      {"7. Quit config", "Exit configuration and discard changes"},
+  };
+  return items;
+}
 
 constexpr int kBoxLeft = 30, kBoxTop = 11, kBoxRight = 50, kBoxBottom = 13;
 
