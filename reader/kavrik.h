@@ -11,6 +11,7 @@
 #include "reader/config/config_record.h"
 #include "reader/pad/message_header.h"
 #include "reader/pad/pad_files.h"
+#include "reader/reading/read_mode_state.h"
 #include "reader/session/session_state.h"
 #include "reader/ui/line_editor.h"
 
@@ -31,6 +32,8 @@ struct Kavrik {
   // The pad and summary file that read mode holds open.
   PadFiles padFiles;
   LineEditorState lineEditor;
+  ReadModeState readMode;
+  PagerState pager;
 
   // Video write mode: stored and cycled, it changes nothing on a terminal.
   bool videoDirect = true;
