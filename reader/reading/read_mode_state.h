@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "reader/reading/text_conversions.h"
+
 namespace kavrik {
 
 // The reading position and what the commands remember between them; lives from the entry
@@ -18,6 +20,9 @@ struct ReadModeState {
   std::string lastSaveName;      // name and extension of the file "save" wrote last
   std::string bbsName;           // for the prompt line and the system information
   std::string padBaseName;       // the pad's base name, upper case
+  // The command line last read, split; the mark menu and the commands take their words here.
+  CommandWords words;
+  int wordCount = 0;
 };
 
 // The "--more--" pager, shared by everything that writes long output to the reading screen.
