@@ -161,7 +161,7 @@ std::string searchPath(const std::string& name) {
     std::size_t end = path.find(':', start);
     if (end == std::string::npos) end = path.size();
     const std::string directory = end > start ? path.substr(start, end - start) : ".";
-    const std::string candidate = joinPath(directory, name);
+    std::string candidate = joinPath(directory, name);
     if (isExecutableFile(candidate)) return candidate;
     start = end + 1;
   }

@@ -23,6 +23,7 @@ std::string upperCase(std::string text) {
 
 std::vector<std::string> names(const std::vector<platform::FileInfo>& files) {
   std::vector<std::string> result;
+  result.reserve(files.size());
   for (const auto& file : files) result.push_back(file.name);
   return result;
 }
