@@ -1,0 +1,25 @@
+// The read-mode commands that leave the reader's own screen: "save" writes the current
+// message to a text file, "split" copies the rest of the pad into a file, "os" runs the
+// command interpreter and "command" runs one command through it, optionally after saving
+// the current message for the command to work on.
+#pragma once
+
+#include "platform/dos_file.h"
+
+namespace kavrik {
+
+struct Kavrik;
+
+// Writes the current message (k.readMode.currentMessage) of the open pad as the display
+// shows it: an OMEN header in its displayed form, a pad header as it stands, then the text
+// converted with incomingConversion. out is a text-mode writer, so the file gets CR LF.
+void writeMessageToFile(Kavrik& k, platform::TextWriter& out);
+
+// The commands take their words from k.readMode.words; wordCount is how many there are.
+// They report only on the reading screen.
+void saveCommand(Kavrik& k, int wordCount);
+void splitCommand(Kavrik& k, int wordCount);
+void osCommand(Kavrik& k);
+void commandCommand(Kavrik& k, int wordCount);
+
+}  // namespace kavrik
