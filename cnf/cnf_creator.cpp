@@ -90,11 +90,8 @@ class ProgressMark {
   }
 
  private:
-  static constexpr std::string_view kMarks[] = {" ", "~", "\x7F",
-                                                "\x0F"
-                                                "8",
-                                                "\x11"
-                                                "9"};
+  // The last two marks are two characters each: a symbol and the digit "8" or "9".
+  static constexpr std::string_view kMarks[] = {" ", "~", "\x7F", "\x0F\x38", "\x11\x39"};
   int position_ = 1;
   int step_ = -1;
 };

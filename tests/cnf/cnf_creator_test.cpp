@@ -180,6 +180,18 @@ TEST(CnfCreator, ReportsFilesItCannotOpen) {
   EXPECT_EQ(noDestination.str(), kBanner + "Could not open destination file.\n");
 }
 
+TEST(CnfCreator, AFullDiskIsNotReportedAsDone) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  TempDir dir;
+  dir.write("LIST.TXT", kHeader + "General: x\r\n");
+  std::ostringstream console;
+  cnf::runCnfCreator({dir.file("LIST.TXT"), "/dev/full", "BBS"}, console);
+  const std::string error = "Error writing destination file.\n";
+  ASSERT_GE(console.str().size(), error.size());
+  EXPECT_EQ(console.str().substr(console.str().size() - error.size()), error);
+  EXPECT_EQ(console.str().find("Done."), std::string::npos);
+}
+
 TEST(CnfCreator, TheProgressMarkSwingsBetweenItsEnds) {
   TempDir dir;
   std::string listing = kHeader;
