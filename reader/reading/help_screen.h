@@ -1,0 +1,15 @@
+// The help screens of the command loops: files the user supplies, in plain text (.asc) or
+// with ANSI colour and cursor sequences (.ans).
+#pragma once
+
+#include <string_view>
+
+namespace kavrik {
+
+struct Kavrik;
+
+// Clears the screen and shows the file through the ANSI interpreter; its bytes never reach
+// the terminal raw. A file that cannot be opened is reported on the reading screen.
+void showHelpScreen(Kavrik& k, std::string_view fileName);
+
+}  // namespace kavrik

@@ -1,0 +1,21 @@
+// Showing one message of the pad on the reading screen: its header in colour, the subject
+// and its underline, the text with quotes set apart, paged by the "--more--" prompt.
+#pragma once
+
+namespace kavrik {
+
+struct Kavrik;
+
+enum class ShowResult {
+  Stopped = 0,        // "Q" or "N" at "--more--", or a text line beginning with byte 03h
+  Ended = 1,          // shown to its end
+  Damaged = 2,        // the header could not be read (end of file, broken grammar)
+  IndexMismatch = 3,  // the second header line is a "***** message" notice
+};
+
+// Shows message n (0-based) of the pad that k.padFiles holds open, from its first header
+// line to its end, and makes its conference the current one. The header lands in k.header.
+// A message number outside the offset table, or a pad that is not open, counts as damaged.
+ShowResult showMessage(Kavrik& k, int n);
+
+}  // namespace kavrik
