@@ -13,7 +13,6 @@ bool continueSession(Kavrik& /*k*/) {
 int unpackPacket(Kavrik& /*k*/, std::string_view /*packetPath*/) {
   return 1;
 }
-void convertQwkPacket(Kavrik& /*k*/, std::string_view /*padFile*/) {}
 bool checkOldReplies(Kavrik& /*k*/, bool /*newSession*/) {
   return false;
 }

@@ -1,0 +1,40 @@
+// CONTROL.DAT as the QWK import reads it: eleven lines about the BBS and the packet, then
+// the conference list as pairs of a number line and a name line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_file.h"
+
+namespace kavrik {
+
+inline constexpr std::string_view qwkControlName = "CONTROL.DAT";
+
+class QwkControlFile {
+ public:
+  // Opens CONTROL.DAT in the current directory as text and passes over its first eleven
+  // lines; a shorter file simply has no conference list.
+  QwkControlFile();
+
+  bool isOpen() const { return file_ != nullptr; }
+  void close();
+
+  // The name of the conference with this number: the name line after the first number
+  // line of that value, searched from the first number line on. Empty optional when the
+  // file ends first.
+  std::optional<std::string> conferenceName(std::uint32_t number);
+
+ private:
+  // The next line without its line end, at most 79 characters; the rest of a longer line
+  // is passed over, so that it cannot shift the pairs after it.
+  bool nextLine(std::string& line);
+
+  platform::FilePtr file_;
+  std::optional<platform::LineReader> reader_;
+  std::uint64_t listStart_ = 0;
+};
+
+}  // namespace kavrik

@@ -1,0 +1,240 @@
+#include "reader/packets/qwk_import.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "common/qwk_conference_file.h"
+#include "platform/dos_file.h"
+#include "platform/dos_path.h"
+#include "reader/kavrik.h"
+#include "reader/packets/qwk_control_file.h"
+#include "reader/session/session_steps.h"
+#include "reader/ui/colors.h"
+#include "reader/ui/message_box.h"
+#include "reader/ui/status_line.h"
+
+namespace kavrik {
+
+namespace {
+
+constexpr std::string_view kMessagesName = "MESSAGES.DAT";
+constexpr std::size_t kIndexRecordSize = 5;
+// Conference index files are named by the conference number: 000.NDX, 1001.NDX,
+// 10001.NDX. Any name part of digits that a DOS name can hold is taken.
+constexpr std::size_t kMinConferenceDigits = 3;
+constexpr std::size_t kMaxConferenceDigits = 8;
+// The work buffer of one text block: cleared before each read, so the block's text ends
+// at its first NUL or at the end of what was read.
+constexpr std::size_t kTextBuffer = 140;
+// Big stdio buffers: the packet and the pad stream through in large pieces.
+constexpr std::size_t kStreamBuffer = 64 * 1024;
+// The terminal is brought up to date now and then, not for every message.
+constexpr int kPresentEvery = 64;
+
+void importFailure(Kavrik& k, std::string_view text) {
+  messageBox(k, 40, 12, colour::white, colour::blue, colour::yellow, 0, false, text);
+  pressAnyKey(k);
+}
+
+// The conference number of an index file name, or nothing when the name is not one.
+std::optional<std::uint32_t> conferenceNumber(std::string_view fileName) {
+  const std::size_t dot = fileName.rfind('.');
+  const std::string_view namePart = fileName.substr(0, dot);
+  if (namePart.size() < kMinConferenceDigits || namePart.size() > kMaxConferenceDigits) {
+    return std::nullopt;
+  }
+  std::uint32_t number = 0;
+  for (const char c : namePart) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = number * 10 + static_cast<std::uint32_t>(c - '0');
+  }
+  return number;
+}
+
+std::string renameReason(int error) {
+  switch (error) {
+    case ENOENT:
+      return "no such file or directory)";
+    case EACCES:
+    case EPERM:
+      return "access denied)";
+    case EXDEV:
+      return "not the same device)";
+    default:
+      return "Unknown error)";
+  }
+}
+
+// Copies the messages of one conference into the pad.
+class ConferenceCopier {
+ public:
+  ConferenceCopier(Kavrik& k, std::FILE* messages, platform::TextWriter& pad, int& counter)
+      : k_(k), messages_(messages), pad_(pad), counter_(counter) {}
+
+  void copy(std::FILE* index, const std::string& conferenceName) {
+    std::uint8_t record[kIndexRecordSize];
+    while (std::fread(record, 1, sizeof record, index) == sizeof record) {
+      const std::uint32_t block = mbfToLong(std::span<const std::uint8_t, 4>(record, 4));
+      // Block 0 would lie before the file: it reads as nothing, like a block past the end.
+      if (block == 0 || !readHeaderBlock(block)) return;
+      ++counter_;
+      showProgress(conferenceName);
+      copyMessage(conferenceName);
+    }
+  }
+
+ private:
+  bool readHeaderBlock(std::uint32_t block) {
+    headerOffset_ = static_cast<std::uint64_t>(block - 1) * qwkBlockSize;
+    if (fseeko(messages_, static_cast<off_t>(headerOffset_), SEEK_SET) != 0) return false;
+    return std::fread(header_.data(), 1, qwkBlockSize, messages_) == qwkBlockSize;
+  }
+
+  void showProgress(const std::string& conferenceName) {
+    char status[128];
+    std::snprintf(status, sizeof status, "Converting conference %s: %d", conferenceName.c_str(),
+                  counter_);
+    showStatus(k_, status);
+    if (counter_ % kPresentEvery == 1) k_.console.present();
+  }
+
+  void copyMessage(const std::string& conferenceName) {
+    const QwkHeader header = parseQwkHeader(header_);
+    // The text is read twice, to count its lines and then to copy it, rather than held.
+    int lineCount = 0;
+    const int textBlocks = countTextBlocks(header.blocks - 1, lineCount);
+    pad_.write(padHeaderText(header, conferenceName, lineCount));
+    fseeko(messages_, static_cast<off_t>(headerOffset_ + qwkBlockSize), SEEK_SET);
+    for (int i = 0; i < textBlocks; ++i) {
+      const std::size_t length = readTextBlock();
+      pad_.write(std::string_view(text_, length));
+    }
+    pad_.write("\n\n");
+  }
+
+  // Reads up to wanted blocks and counts the lines of the text they hold; the number of
+  // blocks read, the last possibly short. A block count beyond the end of MESSAGES.DAT
+  // stops there.
+  int countTextBlocks(int wanted, int& lineCount) {
+    int blocks = 0;
+    while (blocks < wanted) {
+      const std::size_t got = std::fread(text_, 1, qwkBlockSize, messages_);
+      if (got == 0) break;
+      ++blocks;
+      // Only what the copy writes counts: a line end after a NUL is never written, and a
+      // line count above the lines written would hide the next message from the index.
+      const auto* begin = reinterpret_cast<const std::uint8_t*>(text_);
+      const auto* end = std::find(begin, begin + got, std::uint8_t{0});
+      lineCount += static_cast<int>(std::count(begin, end, qwkLineEnd));
+      if (got < qwkBlockSize) break;
+    }
+    return blocks;
+  }
+
+  // One text block with its line ends and fillers replaced; the length up to its NUL.
+  std::size_t readTextBlock() {
+    std::memset(text_, 0, sizeof text_);
+    const std::size_t got = std::fread(text_, 1, qwkBlockSize, messages_);
+    const std::size_t length = std::strlen(text_);
+    for (std::size_t i = 0; i < got && i < length; ++i) {
+      const auto byte = static_cast<std::uint8_t>(text_[i]);
+      if (byte == qwkLineEnd) text_[i] = '\n';
+      if (byte == qwkFiller) text_[i] = ' ';
+    }
+    return length;
+  }
+
+  Kavrik& k_;
+  std::FILE* messages_;
+  platform::TextWriter& pad_;
+  int& counter_;
+  std::uint64_t headerOffset_ = 0;
+  QwkBlock header_{};
+  char text_[kTextBuffer]{};
+};
+
+// Steps 6 and 7 after the messages: the conference file when there is none, and
+// CONTROL.DAT kept under the pad's name.
+QwkImportResult keepControlFile(Kavrik& k, QwkControlFile& control, std::string_view padName) {
+  const std::string_view padBase = padName.substr(0, padName.rfind('.'));
+  const std::string cnfName = std::string(padBase) + ".CNF";
+  if (!platform::fileExists(cnfName)) {
+    const auto written = common::writeQwkConferenceFile(platform::hostPath(qwkControlName),
+                                                        platform::hostPath(cnfName));
+    if (written == common::QwkConferenceFileResult::NotCreated ||
+        written == common::QwkConferenceFileResult::WriteFailed) {
+      importFailure(k, "Could not open " + cnfName + " for writing");
+      control.close();
+      return QwkImportResult::ControlFailed;
+    }
+  }
+  control.close();
+
+  const std::string ctlName = std::string(padBase) + ".CTL";
+  if (platform::fileExists(ctlName)) platform::removeFile(ctlName);
+  if (const int error = platform::renameFile(qwkControlName, ctlName); error != 0) {
+    importFailure(k, "Could not rename CONTROL.DAT to " + ctlName + " (" + renameReason(error));
+  }
+  return QwkImportResult::Converted;
+}
+
+}  // namespace
+
+QwkImportResult convertQwk(Kavrik& k, std::string_view padName) {
+  platform::FilePtr messages = platform::openFile(kMessagesName, "rb");
+  if (!messages) {
+    importFailure(k, "Could not open MESSAGES.DAT for reading");
+    return QwkImportResult::PacketFailed;
+  }
+  std::setvbuf(messages.get(), nullptr, _IOFBF, kStreamBuffer);
+  platform::FilePtr pad = platform::openFile(padName, "wb");
+  if (!pad) {
+    importFailure(k, "Could not open " + std::string(padName) + " for writing");
+    return QwkImportResult::PacketFailed;
+  }
+  std::setvbuf(pad.get(), nullptr, _IOFBF, kStreamBuffer);
+  QwkControlFile control;
+  if (!control.isOpen()) {
+    importFailure(k, "Could not open CONTROL.DAT for reading");
+    return QwkImportResult::ControlFailed;
+  }
+
+  showStatus(k, "Scanning conferences...");
+  platform::TextWriter padText(pad.get());
+  int counter = 0;
+  ConferenceCopier copier(k, messages.get(), padText, counter);
+  for (const platform::FileInfo& file : platform::findFiles(".", "*.NDX")) {
+    const std::optional<std::uint32_t> number = conferenceNumber(file.name);
+    if (!number) continue;
+    platform::FilePtr index = platform::openFile(file.name, "rb");
+    if (!index) continue;
+    const std::optional<std::string> name = control.conferenceName(*number);
+    if (!name) {
+      importFailure(k,
+                    "Conference number " + std::to_string(*number) + " not found in CONTROL.DAT");
+      return QwkImportResult::PacketFailed;
+    }
+    copier.copy(index.get(), *name);
+    index.reset();
+    platform::removeFile(file.name);
+  }
+  messages.reset();
+  pad.reset();
+
+  const QwkImportResult result = keepControlFile(k, control, padName);
+  if (result != QwkImportResult::Converted) return result;
+  platform::removeFile(kMessagesName);
+  return QwkImportResult::Converted;
+}
+
+void convertQwkPacket(Kavrik& k, std::string_view padFile) {
+  // Whatever happened has been shown; the pad opening that follows reports a missing or
+  // empty pad in its own words.
+  convertQwk(k, padFile);
+}
+
+}  // namespace kavrik

@@ -1,0 +1,156 @@
+#include "reader/packets/qwk_message.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace kavrik {
+
+namespace {
+
+constexpr std::size_t kUnderlineMax = 62;
+constexpr long long kNumberCap = 1'000'000'000'000LL;
+constexpr std::array<std::string_view, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// Header field positions: offset and the characters kept of the field's width.
+struct Field {
+  std::size_t offset;
+  std::size_t kept;
+};
+constexpr Field kNumber{1, 6};
+constexpr Field kDate{8, 8};
+constexpr Field kTime{16, 5};
+constexpr Field kTo{21, 24};
+constexpr Field kFrom{46, 24};
+constexpr Field kSubject{71, 24};
+constexpr Field kReplyTo{108, 7};
+constexpr Field kBlocks{116, 5};
+
+// A field as a C string of the header would read: it ends at the first NUL.
+std::string field(const QwkBlock& block, Field f) {
+  const auto* begin = block.data() + f.offset;
+  const auto* end = std::find(begin, begin + f.kept, std::uint8_t{0});
+  return std::string(begin, end);
+}
+
+std::string trimmedField(const QwkBlock& block, Field f) {
+  std::string text = field(block, f);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::string_view statusMarks(char status) {
+  switch (status) {
+    case '*':
+      return " (PRIVATE) (read)";
+    case '+':
+      return " (PRIVATE)";
+    case '-':
+      return " (read)";
+    default:
+      return "";
+  }
+}
+
+std::string_view daySuffix(long long day) {
+  switch (day) {
+    case 1:
+      return "st ";
+    case 2:
+      return "nd ";
+    case 3:
+      return "rd ";
+    default:
+      return "th ";
+  }
+}
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+}  // namespace
+
+QwkHeader parseQwkHeader(const QwkBlock& block) {
+  QwkHeader header;
+  header.status = static_cast<char>(block[0]);
+  header.number = trimmedField(block, kNumber);
+  header.date = field(block, kDate);
+  header.time = field(block, kTime);
+  header.to = trimmedField(block, kTo);
+  header.from = trimmedField(block, kFrom);
+  header.subject = trimmedField(block, kSubject);
+  header.replyTo = trimmedField(block, kReplyTo);
+  // Five characters hold at most 99999, so the value always fits.
+  header.blocks = static_cast<int>(leadingNumber(field(block, kBlocks)));
+  return header;
+}
+
+std::string padHeaderText(const QwkHeader& header, std::string_view conferenceName, int lineCount) {
+  std::string text;
+  text.reserve(200);
+  text.append(conferenceName)
+      .append(" message #")
+      .append(header.number)
+      .append(" from ")
+      .append(header.from)
+      .append(" to ")
+      .append(header.to)
+      .append(statusMarks(header.status))
+      .append(".\n   Entered on ")
+      .append(qwkDateText(header.date))
+      .append(" at ")
+      .append(header.time)
+      .append(", ")
+      .append(std::to_string(lineCount))
+      .append(" lines.\n");
+  if (!header.replyTo.empty()) {
+    text.append("   Reply to msg # ").append(header.replyTo).append(".\n\n");
+  } else {
+    text.append("\n");
+  }
+  text.append("Subject: ").append(header.subject).append("\n");
+  const std::size_t underline = std::min(header.subject.size() + 9, kUnderlineMax);
+  text.append(underline, '=').append("\n\n");
+  return text;
+}
+
+std::uint32_t mbfToLong(std::span<const std::uint8_t, 4> bytes) {
+  const std::uint32_t mantissa = bytes[0] | (bytes[1] << 8) | ((bytes[2] | 0x80u) << 16);
+  const int shift = 152 - bytes[3];
+  // The mantissa has 24 bits: from a shift of 24 on nothing is left (exponent 0 is zero).
+  if (shift >= 24) return 0;
+  if (shift >= 0) return mantissa >> shift;
+  // Exponents above 152 mean more than 16 million blocks, far past the end of any
+  // MESSAGES.DAT; they saturate rather than overflow, so the read simply falls short.
+  if (shift <= -8) return std::numeric_limits<std::uint32_t>::max();
+  return mantissa << -shift;
+}
+
+std::string qwkDateText(std::string_view qwkDate) {
+  const auto part = [&](std::size_t at) {
+    return at < qwkDate.size() ? qwkDate.substr(at, 2) : std::string_view{};
+  };
+  const std::string_view day = part(3);
+  const long long month = leadingNumber(part(0));
+  std::string text(day);
+  text.append(daySuffix(leadingNumber(day)));
+  if (month >= 1 && month <= 12) text.append(kMonthNames[static_cast<std::size_t>(month - 1)]);
+  text.append(", ").append(part(6));
+  return text;
+}
+
+long long leadingNumber(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && isBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  long long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = std::min(value * 10 + (text[i] - '0'), kNumberCap);
+  }
+  return negative ? -value : value;
+}
+
+}  // namespace kavrik

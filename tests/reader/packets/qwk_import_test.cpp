@@ -1,0 +1,452 @@
+#include "reader/packets/qwk_import.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "reader/pad/pad_index.h"
+#include "tests/reader/reader_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "tools/qwk_packet_generator.h"
+
+namespace kavrik::test {
+namespace {
+
+namespace gen = qwkgen;
+
+// The pad is a DOS text file: every LF of the expected text lies on disk as CR LF.
+std::string crlf(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+gen::Message msg(std::uint32_t number, std::string subject, std::string text) {
+  gen::Message m;
+  m.number = number;
+  m.subject = std::move(subject);
+  m.text = std::move(text);
+  return m;
+}
+
+int countOf(const std::string& text, std::string_view what) {
+  int count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+struct QwkImportTest : ::testing::Test {
+  QwkImportTest() { h.k.session.padBase = "MYBBS"; }
+
+  void write(const gen::Packet& packet) {
+    ASSERT_FALSE(gen::writePacket(packet, dir.path()).empty());
+  }
+  QwkImportResult convert() { return convertQwk(h.k, "MYBBS.QWP"); }
+  std::string pad() const { return dir.read("MYBBS.QWP"); }
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TempDir dir;
+  ReaderHarness h;
+};
+
+TEST(QwkNumbers, MbfRecordNumbers) {
+  struct Case {
+    std::array<std::uint8_t, 4> bytes;
+    std::uint32_t value;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{0x00, 0x00, 0x00, 0x81}, 1},
+           {{0x00, 0x00, 0x00, 0x82}, 2},
+           {{0x00, 0x00, 0x60, 0x83}, 7},
+           {{0x00, 0x00, 0x10, 0x85}, 18},
+           {{0x00, 0x40, 0x1C, 0x8E}, 10000},
+           {{0x00, 0x00, 0x00, 0x00}, 0},            // zero
+           {{0xFF, 0xFF, 0xFF, 0x00}, 0},            // exponent 0 is zero whatever the mantissa
+           {{0x00, 0x00, 0x80, 0x81}, 1},            // the sign bit is not looked at
+           {{0x00, 0x00, 0x00, 0xFF}, 0xFFFFFFFFu},  // absurd exponent: far past any file
+       }) {
+    EXPECT_EQ(mbfToLong(c.bytes), c.value) << c.value;
+  }
+  // The generator's encoding is the one the import reads.
+  for (std::uint32_t n : {1u, 2u, 3u, 127u, 128u, 129u, 65535u, 65536u, 1000003u, 16777215u}) {
+    EXPECT_EQ(mbfToLong(gen::longToMbf(n)), n);
+  }
+}
+
+TEST(QwkNumbers, DateTexts) {
+  struct Case {
+    const char* date;
+    const char* text;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"12-31-93", "31th Dec, 93"},
+           {"03-02-94", "02nd Mar, 94"},
+           {"01-01-94", "01st Jan, 94"},
+           {"07-03-94", "03rd Jul, 94"},
+           {"11-21-94", "21th Nov, 94"},
+           {"02-22-94", "22th Feb, 94"},
+           {"13-05-94", "05th , 94"},  // no month outside 1 to 12
+           {"00-05-94", "05th , 94"},
+           {"XX-YY-ZZ", "YYth , ZZ"},
+           {"03-0", "0th Mar, "},  // a date cut short by a NUL
+       }) {
+    EXPECT_EQ(qwkDateText(c.date), c.text) << c.date;
+  }
+}
+
+// A small packet with the cases that shape the pad's header lines, converted byte for byte.
+TEST_F(QwkImportTest, ConvertsAPacketByteForByte) {
+  gen::Packet packet;
+  packet.bbsName = "Test BBS";
+  gen::Message longNames = msg(1, "Happy new year", "Line one\nLine two\n");
+  longNames.status = '~';  // a comment to the operator: no mark
+  longNames.date = "12-31-93";
+  longNames.time = "23:59";
+  longNames.from = "Sam Sysop";
+  longNames.to = "ABCDEFGHIJKLMNOPQRSTUVWXY";  // 25 characters: the 25th is dropped
+  gen::Message headerOnly = msg(2, "123456789012345678901234", "");  // 24 characters, 1 block
+  headerOnly.status = '*';
+  headerOnly.from = "Ann";
+  headerOnly.to = "Sam Sysop";
+  headerOnly.replyTo = 1;
+  gen::Message privateOne = msg(7, "Hi",
+                                "A\x1A"
+                                "B\n");
+  privateOne.status = '+';
+  privateOne.date = "01-01-94";
+  gen::Message readOne = msg(8, "Read", "x");
+  readOne.status = '-';
+  readOne.from = "Bob";
+  readOne.to = "Ann";
+  packet.conferences = {{5, "Fives", {privateOne, readOne}, {}, true},
+                        {0, "Main Board", {longNames, headerOnly}, {}, true}};
+  write(packet);
+
+  EXPECT_EQ(convert(), QwkImportResult::Converted);
+  const std::string expected =
+      // 000.NDX comes before 005.NDX in the directory
+      "Main Board message #1 from Sam Sysop to ABCDEFGHIJKLMNOPQRSTUVWX.\n"
+      "   Entered on 31th Dec, 93 at 23:59, 2 lines.\n"
+      "\n"
+      "Subject: Happy new year\n"
+      "=======================\n"
+      "\n"
+      "Line one\nLine two\n" +
+      std::string(110, ' ') +
+      "\n\n"
+      "Main Board message #2 from Ann to Sam Sysop (PRIVATE) (read).\n"
+      "   Entered on 02nd Mar, 94 at 21:15, 0 lines.\n"
+      "   Reply to msg # 1.\n"
+      "\n"
+      "Subject: 123456789012345678901234\n"
+      "=================================\n"
+      "\n"
+      "\n\n"
+      "Fives message #7 from SYSOP to ALL (PRIVATE).\n"
+      "   Entered on 01st Jan, 94 at 21:15, 1 lines.\n"
+      "\n"
+      "Subject: Hi\n"
+      "===========\n"
+      "\n"
+      "A B\n" +
+      std::string(124, ' ') +
+      "\n\n"
+      "Fives message #8 from Bob to Ann (read).\n"
+      "   Entered on 02nd Mar, 94 at 21:15, 1 lines.\n"
+      "\n"
+      "Subject: Read\n"
+      "=============\n"
+      "\n"
+      "x\n" +
+      std::string(126, ' ') + "\n\n";
+  EXPECT_EQ(pad(), crlf(expected));
+  EXPECT_EQ(h.row(25).substr(0, 30), "Converting conference Fives: 4");
+}
+
+TEST_F(QwkImportTest, KeepsControlFileAndWritesConferenceFile) {
+  gen::Packet packet;
+  packet.bbsName = "Test BBS";
+  packet.options.extraFiles = true;
+  packet.conferences = {{0, "Main Board", {msg(1, "One", "a\n")}, {}, true},
+                        {12, "Chat Room", {msg(2, "Two", "b\n")}, {}, true}};
+  write(packet);
+  const std::string control = dir.read("CONTROL.DAT");
+  dir.write("MYBBS.CTL", "from an earlier session");
+
+  EXPECT_EQ(convert(), QwkImportResult::Converted);
+  EXPECT_EQ(dir.read("MYBBS.CTL"), control);
+  EXPECT_EQ(dir.read("MYBBS.CNF"), "Test BBS\r\nMain Board\r\n+---+--\r\nChat Room\r\n+---+--\r\n");
+  // The binary files used are gone; everything else the packet brought stays.
+  EXPECT_EQ(files(),
+            (std::vector<std::string>{"DOOR.ID", "HEADERS.DAT", "MYBBS.CNF", "MYBBS.CTL",
+                                      "MYBBS.QWP", "PERSONAL.NDX", "TOREADER.EXT", "VOTING.DAT"}));
+}
+
+TEST_F(QwkImportTest, LeavesAnExistingConferenceFileAlone) {
+  gen::Packet packet;
+  packet.conferences = {{0, "Main Board", {msg(1, "One", "a\n")}, {}, true}};
+  write(packet);
+  dir.write("mybbs.cnf", "Edited by hand\r\nMain Board\r\n-------");
+
+  EXPECT_EQ(convert(), QwkImportResult::Converted);
+  EXPECT_EQ(dir.read("mybbs.cnf"), "Edited by hand\r\nMain Board\r\n-------");
+  EXPECT_FALSE(dir.exists("MYBBS.CNF"));
+}
+
+// What real BBS software sends: lower-case names, LF-only CONTROL.DAT ending in Ctrl-Z,
+// conference numbers of 4 and 5 digits, an active byte of 0xFF, long lines, ANSI art.
+TEST_F(QwkImportTest, ReadsTheDeviationsOfRealPackets) {
+  gen::Packet packet;
+  packet.options.lowerCaseNames = true;
+  packet.options.controlLfOnly = true;
+  packet.options.controlCtrlZ = true;
+  gen::Message odd = msg(1, "Odd active byte", std::string(200, 'L') + "\n\x1B[1;33m\xDB\xDC\n");
+  odd.active = 0xFF;
+  packet.conferences = {{1001, "Four Digits", {odd}, {}, true},
+                        {10001, "Five Digits", {msg(2, "Far away", "net\n")}, {}, true}};
+  write(packet);
+
+  EXPECT_EQ(convert(), QwkImportResult::Converted);
+  const std::string pad = this->pad();
+  // "10001.ndx" sorts before "1001.ndx".
+  EXPECT_LT(pad.find("Five Digits message #2"), pad.find("Four Digits message #1"));
+  EXPECT_NE(pad.find("   Entered on 02nd Mar, 94 at 21:15, 2 lines.\r\n"), std::string::npos);
+  EXPECT_NE(pad.find(std::string(200, 'L') + "\r\n\x1B[1;33m\xDB\xDC\r\n"), std::string::npos);
+  EXPECT_EQ(dir.read("MYBBS.CNF"),
+            "Kavrik Demo BBS\r\nFour Digits\r\n+---+--\r\nFive Digits\r\n+---+--\r\n");
+  EXPECT_EQ(files(), (std::vector<std::string>{"MYBBS.CNF", "MYBBS.CTL", "MYBBS.QWP"}));
+}
+
+// The demo packet converts into a pad that the pad index reads message for message.
+TEST_F(QwkImportTest, DemoPacketGivesAnIndexablePad) {
+  const gen::Packet demo = gen::demoPacket();
+  write(demo);
+  std::size_t messages = 0;
+  for (const auto& conference : demo.conferences) messages += conference.messages.size();
+
+  EXPECT_EQ(convert(), QwkImportResult::Converted);
+  h.k.session.padFile = "MYBBS.QWP";
+  const std::optional<int> indexed = buildIndex(h.k, "MYBBS.QWP");
+  ASSERT_TRUE(indexed.has_value());
+  EXPECT_EQ(*indexed, static_cast<int>(messages));
+  EXPECT_EQ(countOf(pad(), " to Demo User"), 3);
+}
+
+struct Failure {
+  const char* name;
+  void (*prepare)(const TempDir& dir);
+  QwkImportResult result;
+  const char* text;
+};
+
+gen::Packet twoConferences() {
+  gen::Packet packet;
+  packet.conferences = {{0, "Main Board", {msg(1, "One", "a\n")}, {}, true},
+                        {5, "Unlisted", {msg(2, "Two", "b\n")}, {}, false}};
+  return packet;
+}
+
+TEST_F(QwkImportTest, FailuresAreShownAndReported) {
+  const std::vector<Failure> failures = {
+      {"no MESSAGES.DAT",
+       [](const TempDir& d) {
+         gen::writePacket(twoConferences(), d.path());
+         std::filesystem::remove(d.path() / "MESSAGES.DAT");
+       },
+       QwkImportResult::PacketFailed, "Could not open MESSAGES.DAT for reading"},
+      {"no CONTROL.DAT",
+       [](const TempDir& d) {
+         gen::writePacket(twoConferences(), d.path());
+         std::filesystem::remove(d.path() / "CONTROL.DAT");
+       },
+       QwkImportResult::ControlFailed, "Could not open CONTROL.DAT for reading"},
+      {"pad not writable",
+       [](const TempDir& d) {
+         gen::writePacket(twoConferences(), d.path());
+         std::filesystem::create_directory(d.path() / "MYBBS.QWP");
+       },
+       QwkImportResult::PacketFailed, "Could not open MYBBS.QWP for writing"},
+      {"unlisted conference",
+       [](const TempDir& d) { gen::writePacket(twoConferences(), d.path()); },
+       QwkImportResult::PacketFailed, "Conference number 5 not found in CONTROL.DAT"},
+      {"control file without a conference list",
+       [](const TempDir& d) {
+         gen::writePacket(twoConferences(), d.path());
+         d.write("CONTROL.DAT", "Short BBS\r\nTown\r\n555\r\n");
+       },
+       QwkImportResult::PacketFailed, "Conference number 0 not found in CONTROL.DAT"},
+  };
+  for (const Failure& f : failures) {
+    SCOPED_TRACE(f.name);
+    TempDir each;
+    ReaderHarness run;
+    f.prepare(each);
+    run.console.press(' ');
+    EXPECT_EQ(convertQwk(run.k, "MYBBS.QWP"), f.result);
+    EXPECT_NE(run.row(12).find(f.text), std::string::npos) << run.row(12);
+    EXPECT_EQ(run.row(25).substr(0, 28), "Press any key to continue...");
+    EXPECT_EQ(run.console.keysLeft(), 0u);
+  }
+}
+
+TEST_F(QwkImportTest, ConferencesBeforeAMissingOneStayInThePad) {
+  write(twoConferences());
+  h.console.press(' ');
+  EXPECT_EQ(convert(), QwkImportResult::PacketFailed);
+  EXPECT_NE(pad().find("Main Board message #1 from SYSOP to ALL."), std::string::npos);
+  // Nothing is thrown away after a failure: the packet can be converted again once mended.
+  EXPECT_TRUE(dir.exists("MESSAGES.DAT"));
+  EXPECT_TRUE(dir.exists("005.NDX"));
+  EXPECT_TRUE(dir.exists("CONTROL.DAT"));
+  EXPECT_FALSE(dir.exists("000.NDX"));
+}
+
+TEST_F(QwkImportTest, FailedRenameIsShownAndTheConversionStands) {
+  gen::Packet packet;
+  packet.conferences = {{0, "Main Board", {msg(1, "One", "a\n")}, {}, true}};
+  write(packet);
+  std::filesystem::create_directories(dir.path() / "MYBBS.CTL" / "inside");
+  h.console.press(' ');
+
+  EXPECT_EQ(convert(), QwkImportResult::Converted);
+  EXPECT_NE(h.row(12).find("Could not rename CONTROL.DAT to MYBBS.CTL (Unknown error)"),
+            std::string::npos)
+      << h.row(12);
+  EXPECT_FALSE(dir.exists("MESSAGES.DAT"));
+  EXPECT_TRUE(dir.exists("CONTROL.DAT"));
+}
+
+TEST_F(QwkImportTest, NoConferenceIndexGivesAnEmptyPad) {
+  gen::Packet packet;
+  packet.conferences = {{0, "Main Board", {msg(1, "One", "a\n")}, {}, true}};
+  write(packet);
+  std::filesystem::rename(dir.path() / "000.NDX", dir.path() / "ABC.NDX");
+  dir.write("12.NDX", std::string("\0\0\0\x82\0", 5));
+
+  EXPECT_EQ(convert(), QwkImportResult::Converted);
+  EXPECT_EQ(pad(), "");
+  EXPECT_EQ(h.row(25).substr(0, 23), "Scanning conferences...");
+  // Names that are no conference numbers are passed over and left alone.
+  EXPECT_TRUE(dir.exists("ABC.NDX"));
+  EXPECT_TRUE(dir.exists("12.NDX"));
+}
+
+// Damaged packets from strangers: each converts what it can and stops cleanly.
+TEST_F(QwkImportTest, DamagedPacketsConvertWhatTheyCan) {
+  using PacketDamage = void (*)(gen::Packet&);
+  using FileDamage = void (*)(const std::filesystem::path&);
+  struct Case {
+    const char* name;
+    PacketDamage packetDamage;         // applied before the packet is written
+    FileDamage fileDamage;             // applied to the files written
+    std::vector<std::string> present;  // texts the pad holds
+    int messages;                      // first header lines in the pad
+  };
+  const std::vector<Case> cases = {
+      {"index past the end, then to block 0",
+       [](gen::Packet& p) {
+         p.conferences[0].extraIndexBlocks = {1000, 0, 2};
+       },
+       nullptr,
+       {"#1 from", "#2 from"},
+       2},
+      {"index to block 0 first",
+       [](gen::Packet& p) {
+         p.conferences.push_back({3, "Three", {}, {0, 2}, true});
+       },
+       nullptr,
+       {"#1 from", "#2 from"},
+       2},
+      {"block count 0 and garbage",
+       [](gen::Packet& p) {
+         p.conferences[0].messages[0].headerPatches = {{116, "0     "}};
+         p.conferences[0].messages[1].headerPatches = {{116, "ZZZZZZ"}};
+       },
+       nullptr,
+       {"#1 from SYSOP to ALL.\r\n   Entered on 02nd Mar, 94 at 21:15, 0 lines.",
+        "#2 from SYSOP to ALL.\r\n   Entered on 02nd Mar, 94 at 21:15, 0 lines."},
+       2},
+      {"huge block count reads on to the end of the file",
+       [](gen::Packet& p) {
+         p.conferences[0].messages[0].headerPatches = {{116, "99999 "}};
+       },
+       nullptr,
+       {"first\r\n", "2      03-02-94", "#2 from"},
+       2},
+      {"non-digit header fields",
+       [](gen::Packet& p) {
+         p.conferences[0].messages[0].headerPatches = {{1, "ABCDEFG"}, {8, "XX/YY/ZZ"}};
+       },
+       nullptr,
+       {"message #ABCDEF from", "Entered on YYth , ZZ at 21:15"},
+       2},
+      {"NUL and Ctrl-Z in the text",
+       [](gen::Packet& p) {
+         static constexpr char kText[] = "keep\x1Athis\n\0gone\nalso gone\n";
+         p.conferences[0].messages[0].text = std::string(kText, sizeof kText - 1);
+       },
+       // Only the line ends written count: one, not the three of the block.
+       nullptr,
+       {"#1 from SYSOP to ALL.\r\n   Entered on 02nd Mar, 94 at 21:15, 1 lines.",
+        "keep this\r\n\r\n\r\nMain Board message #2"},
+       2},
+      {"MESSAGES.DAT cut inside the last text",
+       nullptr,
+       [](const std::filesystem::path& d) {
+         std::filesystem::resize_file(d / "MESSAGES.DAT", 128 * 4 + 3);
+       },
+       {"#2 from", "sec\r\n\r\n"},
+       2},
+      {"MESSAGES.DAT cut inside the last header",
+       nullptr,
+       [](const std::filesystem::path& d) {
+         std::filesystem::resize_file(d / "MESSAGES.DAT", 128 * 3 + 100);
+       },
+       {"#1 from"},
+       1},
+      {"index file with a cut record",
+       nullptr,
+       [](const std::filesystem::path& d) { std::filesystem::resize_file(d / "000.NDX", 8); },
+       {"#1 from"},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir each;
+    ReaderHarness run;
+    gen::Packet packet;
+    packet.conferences = {
+        {0, "Main Board", {msg(1, "One", "first\n"), msg(2, "Two", "second\n")}, {}, true}};
+    if (c.packetDamage) c.packetDamage(packet);
+    ASSERT_FALSE(gen::writePacket(packet, each.path()).empty());
+    if (c.fileDamage) c.fileDamage(each.path());
+
+    EXPECT_EQ(convertQwk(run.k, "MYBBS.QWP"), QwkImportResult::Converted);
+    const std::string pad = each.read("MYBBS.QWP");
+    for (const std::string& text : c.present) {
+      EXPECT_NE(pad.find(text), std::string::npos) << text << "\n---\n" << pad;
+    }
+    EXPECT_EQ(countOf(pad, " message #"), c.messages) << pad;
+    EXPECT_FALSE(each.exists("MESSAGES.DAT"));
+  }
+}
+
+}  // namespace
+}  // namespace kavrik::test
