@@ -33,8 +33,8 @@ TerminalConsole::TerminalConsole(std::string programName, int inputFd, int outpu
       inputFd_(inputFd),
       outputFd_(outputFd),
       signalFd_(terminal_signals::install()),
-      inputIsTerminal_(isatty(inputFd) == 1 && tcgetattr(inputFd, &saved_) == 0),
       lastTick_(std::chrono::steady_clock::now()) {
+  inputIsTerminal_ = isatty(inputFd_) == 1 && tcgetattr(inputFd_, &saved_) == 0;
   options_.trueColour = terminalHasTrueColour(std::getenv("COLORTERM"));
 }
 

@@ -60,7 +60,7 @@ class TerminalConsole final : public Console {
   int signalFd_;
   // Filled by the constructor's first initializer, so it must be declared before it.
   termios saved_{};
-  bool inputIsTerminal_;
+  bool inputIsTerminal_ = false;
   bool raw_ = false;
   bool fullScreen_ = false;
   bool suspended_ = false;

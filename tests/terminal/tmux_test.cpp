@@ -1,0 +1,184 @@
+// The real kavrik on a real terminal: tmux runs it in an 80x25 window, the test types keys
+// and reads the pane. This proves what unit tests cannot: raw mode, the alternate screen,
+// key decoding, UTF-8 output, Ctrl-C and putting the terminal back.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::string run(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+  pclose(pipe);
+  return out;
+}
+
+bool haveTmux() {
+  return std::system("tmux -V >/dev/null 2>&1") == 0;
+}
+
+std::string quoted(const std::string& text) {
+  std::string out = "'";
+  for (const char c : text) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out + "'";
+}
+
+// One tmux server of our own (its own socket), one 80x25 window running kavrik in a
+// directory of its own. When kavrik ends, the pane's shell prints the exit status and the
+// terminal's line settings, and stays so that the test can read them.
+class TmuxKavrik {
+ public:
+  explicit TmuxKavrik(const std::filesystem::path& directory)
+      : socket_("kavrik-test-" + std::to_string(getpid()) + "-" + std::to_string(++count_)) {
+    const std::string script = "cd " + quoted(directory.string()) +
+                               " && env TERM=xterm-256color HOME=" + quoted(directory.string()) +
+                               " " + quoted(KAVRIK_BINARY) +
+                               "; echo EXIT=$?; echo STTY: $(stty -a | tr ' ;' '\\n\\n' | grep -E "
+                               "-x -e '-?(icanon|echo)'); "
+                               "exec sleep 600";
+    run(tmux() + " -f /dev/null new-session -d -x 80 -y 25 -s kavrik " + quoted(script));
+  }
+  ~TmuxKavrik() { run(tmux() + " kill-server 2>/dev/null"); }
+
+  void keys(const std::string& keys) { run(tmux() + " send-keys -t kavrik " + keys); }
+  void resize(int columns, int rows) {
+    run(tmux() + " resize-window -t kavrik -x " + std::to_string(columns) + " -y " +
+        std::to_string(rows));
+  }
+
+  // The pane as text; with colours as the escape sequences tmux keeps for them.
+  std::string pane(bool colours = false) {
+    return run(tmux() + " capture-pane -p -J " + (colours ? "-e " : "") + "-t kavrik");
+  }
+
+  // Polls the pane until it shows the text; false after ten seconds.
+  bool waitFor(const std::string& text) {
+    for (int look = 0; look < 200; ++look) {
+      if (pane().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  // The background colour (SGR 40-47) in force where the label starts; -1 for the default.
+  int backgroundOf(const std::string& label) {
+    const std::string all = pane(true);
+    const std::size_t at = all.find(label);
+    if (at == std::string::npos) return -2;
+    const std::size_t lineStart = all.rfind('\n', at) + 1;
+    int background = -1;
+    for (std::size_t i = lineStart; i < at; ++i) {
+      if (all[i] != '\x1b' || all[i + 1] != '[') continue;
+      const std::size_t end = all.find('m', i);
+      std::string parameters = all.substr(i + 2, end - i - 2) + ";";
+      for (std::size_t p = 0; p < parameters.size();) {
+        const std::size_t semicolon = parameters.find(';', p);
+        const int code = std::atoi(parameters.substr(p, semicolon - p).c_str());
+        if (code == 0 || code == 49) background = -1;
+        if (code >= 40 && code <= 47) background = code;
+        p = semicolon + 1;
+      }
+      i = end;
+    }
+    return background;
+  }
+
+  // Leaves the configuration menu that comes first when there is no KAVRIK.CFG.
+  bool reachMainMenu() {
+    for (int look = 0; look < 200; ++look) {
+      const std::string shown = pane();
+      if (shown.find("Mainmenu") != std::string::npos) return true;
+      if (shown.find("7. Quit config") != std::string::npos) keys("7");
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+ private:
+  std::string tmux() const { return "tmux -L " + socket_; }
+
+  static inline int count_ = 0;
+  std::string socket_;
+};
+
+class TmuxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  }
+  kavrik::test::TempDir dir_{false};
+};
+
+TEST_F(TmuxTest, MainMenuMovesAndEndsWithTheFarewell) {
+  TmuxKavrik kavrik(dir_.path());
+  ASSERT_TRUE(kavrik.waitFor("Kavrik v0.62ß - GRAB/OMEN/QWK reader")) << kavrik.pane();
+  ASSERT_TRUE(kavrik.reachMainMenu()) << kavrik.pane();
+
+  // Selected: blue on light grey (ANSI 47); the others on blue (ANSI 44).
+  EXPECT_EQ(kavrik.backgroundOf(" 1. Begin a new session"), 47) << kavrik.pane(true);
+  EXPECT_EQ(kavrik.backgroundOf(" 2. Continue old session"), 44);
+  kavrik.keys("Down");
+  ASSERT_TRUE(kavrik.waitFor("Continue an old unpacked session")) << kavrik.pane();
+  EXPECT_EQ(kavrik.backgroundOf(" 2. Continue old session"), 47) << kavrik.pane(true);
+  EXPECT_EQ(kavrik.backgroundOf(" 1. Begin a new session"), 44);
+  kavrik.keys("Up");
+  ASSERT_TRUE(kavrik.waitFor("Start a new session")) << kavrik.pane();
+  EXPECT_EQ(kavrik.backgroundOf(" 1. Begin a new session"), 47);
+
+  kavrik.keys("4");
+  ASSERT_TRUE(kavrik.waitFor("EXIT=")) << kavrik.pane();
+  const std::string after = kavrik.pane();
+  EXPECT_NE(after.find("Thank you for using Kavrik."), std::string::npos) << after;
+  EXPECT_NE(after.find("EXIT=0"), std::string::npos) << after;
+  // The alternate screen is gone with everything on it.
+  EXPECT_EQ(after.find("Mainmenu"), std::string::npos) << after;
+  EXPECT_NE(after.find("STTY: icanon echo"), std::string::npos) << after;
+}
+
+TEST_F(TmuxTest, CtrlCAbortsAndLeavesTheTerminalSane) {
+  TmuxKavrik kavrik(dir_.path());
+  ASSERT_TRUE(kavrik.reachMainMenu()) << kavrik.pane();
+  kavrik.keys("C-c");
+  ASSERT_TRUE(kavrik.waitFor("Signal handler: Caught CTRL-BREAK.")) << kavrik.pane();
+  ASSERT_TRUE(kavrik.waitFor("EXIT=")) << kavrik.pane();
+  const std::string after = kavrik.pane();
+  const std::size_t aborted = after.find("Kavrik aborted.");
+  ASSERT_NE(aborted, std::string::npos) << after;
+  EXPECT_NE(after.find("Thank you for using Kavrik.", aborted), std::string::npos) << after;
+  EXPECT_NE(after.find("EXIT=130"), std::string::npos) << after;
+  EXPECT_EQ(after.find("Mainmenu"), std::string::npos) << after;
+  EXPECT_NE(after.find("STTY: icanon echo"), std::string::npos) << after;
+}
+
+TEST_F(TmuxTest, SmallTerminalShowsANoticeUntilItGrows) {
+  TmuxKavrik kavrik(dir_.path());
+  ASSERT_TRUE(kavrik.reachMainMenu()) << kavrik.pane();
+  kavrik.resize(70, 20);
+  ASSERT_TRUE(kavrik.waitFor("at least 80x25 characters; this one is 70x20.")) << kavrik.pane();
+  kavrik.resize(80, 25);
+  ASSERT_TRUE(kavrik.waitFor("Mainmenu")) << kavrik.pane();
+  EXPECT_NE(kavrik.pane().find("Kavrik v0.62ß - GRAB/OMEN/QWK reader"), std::string::npos);
+  kavrik.keys("4");
+  ASSERT_TRUE(kavrik.waitFor("EXIT=0")) << kavrik.pane();
+}
+
+}  // namespace
