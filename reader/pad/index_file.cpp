@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "platform/dos_path.h"
+#include "reader/pad/header_text.h"
 #include "reader/pad/read_flags.h"
 
 namespace kavrik {
@@ -25,6 +27,26 @@ bool writeIndexFile(platform::FilePtr file, std::string_view path, std::uint16_t
   if (written && closed) return true;
   platform::removeFile(path);
   return false;
+}
+
+std::optional<int> readIndexEntries(platform::LineReader& lines, SessionState& session) {
+  constexpr std::size_t kEntryLineBuffer = 64;
+  std::string line;
+  int count = 0;
+  while (lines.readLine(line, kEntryLineBuffer)) {
+    // An index of more entries than a session can hold was not written by this program.
+    if (count >= maxMessages) return std::nullopt;
+    const std::int64_t offset = padtext::decimalValue(std::string_view(line).substr(1)).value_or(0);
+    if (offset < 0 || offset > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+    const auto entry = static_cast<std::uint32_t>(offset);
+    if (count > 0 && entry <= session.messageOffsets[static_cast<std::size_t>(count - 1)]) {
+      return std::nullopt;
+    }
+    session.messageOffsets[static_cast<std::size_t>(count)] = entry;
+    setReadFlag(session.readFlags, count, line[0] != '0');
+    ++count;
+  }
+  return count;
 }
 
 std::string indexFileName(const SessionState& session) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,12 @@ namespace kavrik {
 // truncated index.
 bool writeIndexFile(platform::FilePtr file, std::string_view path, std::uint16_t stamp,
                     const SessionState& session, bool withFlags);
+
+// The entry lines of an index file, after its stamp line, into the offset table and read
+// flags of session (whose table must hold maxMessages entries). False when the offsets do
+// not increase or do not fit 32 bits, or there are more than maxMessages entries; the
+// number of messages otherwise.
+std::optional<int> readIndexEntries(platform::LineReader& lines, SessionState& session);
 
 std::string indexFileName(const SessionState& session);    // PADBASE.IDX
 std::string summaryFileName(const SessionState& session);  // PADBASE.NDX

@@ -1,6 +1,5 @@
 #include "reader/pad/pad_index.h"
 
-#include <limits>
 #include <string>
 
 #include "platform/dos_file.h"
@@ -10,7 +9,6 @@
 #include "reader/pad/index_file.h"
 #include "reader/pad/pad_files.h"
 #include "reader/pad/pad_notices.h"
-#include "reader/pad/read_flags.h"
 #include "reader/ui/status_line.h"
 
 namespace kavrik {
@@ -87,23 +85,11 @@ bool readIndex(Kavrik& k) {
   showStatus(k, "Please wait...");
 
   platform::LineReader lines(file.get(), platform::LineReader::Mode::Binary);
-  std::string line;
-  lines.readLine(line, kEntryLineBuffer);  // the stamp
-  int count = 0;
-  while (lines.readLine(line, kEntryLineBuffer)) {
-    // An index of more entries than a session can hold was not written by this program.
-    if (count >= maxMessages) return false;
-    const std::int64_t offset = padtext::decimalValue(std::string_view(line).substr(1)).value_or(0);
-    if (offset < 0 || offset > std::numeric_limits<std::uint32_t>::max()) return false;
-    const auto entry = static_cast<std::uint32_t>(offset);
-    if (count > 0 && entry <= session.messageOffsets[static_cast<std::size_t>(count - 1)]) {
-      return false;
-    }
-    session.messageOffsets[static_cast<std::size_t>(count)] = entry;
-    setReadFlag(session.readFlags, count, line[0] != '0');
-    ++count;
-  }
-  session.messageCount = static_cast<std::int16_t>(count);
+  std::string stampLine;
+  lines.readLine(stampLine, kEntryLineBuffer);
+  const std::optional<int> count = readIndexEntries(lines, session);
+  if (!count) return false;
+  session.messageCount = static_cast<std::int16_t>(*count);
   return true;
 }
 

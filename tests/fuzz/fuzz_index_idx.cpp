@@ -1,0 +1,28 @@
+// The entry lines of PADBASE.IDX over any bytes: an accepted index has at most maxMessages
+// strictly increasing offsets.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/dos_file.h"
+#include "reader/pad/index_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  std::FILE* file = fmemopen(bytes.data(), bytes.size(), "rb");
+  if (!file) return 0;
+  platform::LineReader lines(file, platform::LineReader::Mode::Binary);
+  kavrik::SessionState session;
+  session.messageOffsets.assign(kavrik::messageOffsetCapacity, 0);
+  const std::optional<int> count = kavrik::readIndexEntries(lines, session);
+  if (count) {
+    if (*count < 0 || *count > kavrik::maxMessages) std::abort();
+    for (int i = 1; i < *count; ++i) {
+      if (session.messageOffsets[i] <= session.messageOffsets[i - 1]) std::abort();
+    }
+  }
+  std::fclose(file);
+  return 0;
+}
