@@ -24,6 +24,10 @@ void showAllStatus(Kavrik& k, bool all, std::string_view padBaseName);
 // name file could not be read, 2 when the user stopped it at "--more--".
 int showConferenceList(Kavrik& k);
 
+// Whether a message to receiver is for the user: the receiver equals yourName or yourAlias,
+// ignoring the case of A-Z.
+bool isForUser(const Kavrik& k, std::string_view receiver);
+
 // How many reply files "uploadDir/padBaseName.n" exist, counting n from 1 and giving up
 // after 31 missing numbers in a row.
 int countReplyFiles(Kavrik& k, std::string_view padBaseName);
