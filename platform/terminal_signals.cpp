@@ -28,6 +28,7 @@ struct EmergencyRestore {
 };
 EmergencyRestore emergency;
 volatile std::sig_atomic_t emergencyArmed = 0;
+struct sigaction previousAction[NSIG];
 
 void wake();
 void onInterrupt(int);
@@ -46,10 +47,11 @@ int install() {
     handle(SIGWINCH, onResize, SA_RESTART);
     handle(SIGTERM, onTermination, SA_RESTART);
     handle(SIGHUP, onTermination, SA_RESTART);
-    // Reset to the default before the handler runs, and not blocked inside it, so that
-    // raising the signal again ends the program the way the crash would have.
+    // Not blocked inside the handler, so that raising the signal again under the action
+    // it had before (the default, or a sanitizer's report) ends the program at once.
     for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
-      handle(signal, onCrash, SA_RESETHAND | SA_NODEFER);
+      sigaction(signal, nullptr, &previousAction[signal]);
+      handle(signal, onCrash, SA_NODEFER);
     }
     return pipeFds[0];
   }();
@@ -129,6 +131,9 @@ void onTermination(int signal) {
 
 void onCrash(int signal) {
   restoreTerminal();
+  // An ignored fault would only come back; it ends the program instead.
+  if (previousAction[signal].sa_handler == SIG_IGN) previousAction[signal].sa_handler = SIG_DFL;
+  sigaction(signal, &previousAction[signal], nullptr);
   raise(signal);
 }
 
