@@ -243,5 +243,19 @@ TEST_F(TerminalConsoleTest, TerminationSignalRestoresAndEnds) {
   EXPECT_FALSE(isRaw(pty_.settings()));
 }
 
+TEST_F(TerminalConsoleTest, CrashPutsTheTerminalBackAndStillCrashes) {
+  const int terminal = pty_.terminal();
+  EXPECT_EXIT(
+      {
+        TerminalConsole console("Test", terminal, terminal);
+        console.enterFullScreen();
+        std::abort();
+      },
+      ::testing::KilledBySignal(SIGABRT), "");
+  const std::string out = pty_.output();
+  EXPECT_NE(out.find("\x1b[?7h\x1b[?1049l"), std::string::npos);
+  EXPECT_FALSE(isRaw(pty_.settings()));
+}
+
 }  // namespace
 }  // namespace platform
