@@ -4,7 +4,9 @@
 
 namespace platform {
 
-std::int64_t SystemClock::seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t SystemClock::seconds() {
+  return static_cast<std::int64_t>(std::time(nullptr));
+}
 
 std::int64_t SystemClock::milliseconds() {
   timespec now{};

@@ -23,8 +23,7 @@ int main(int argc, char** argv) {
   for (const char* sub : {"DOWNLOAD", "UPLOAD", "SCRIPT"}) {
     std::filesystem::create_directories(root / sub, error);
     if (error) {
-      std::fprintf(stderr, "Cannot create %s: %s\n", (root / sub).c_str(),
-                   error.message().c_str());
+      std::fprintf(stderr, "Cannot create %s: %s\n", (root / sub).c_str(), error.message().c_str());
       return 1;
     }
   }

@@ -50,7 +50,9 @@ std::string homeSubdirectory(std::string_view name) {
 
 }  // namespace
 
-void applyDefaultConfig(Kavrik& k) { applyDefaultConfig(k.config); }
+void applyDefaultConfig(Kavrik& k) {
+  applyDefaultConfig(k.config);
+}
 
 void applyDefaultConfig(ConfigRecord& c) {
   c.set(cfg::unpackZip, "unzip -o @p");
