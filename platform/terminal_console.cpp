@@ -119,10 +119,10 @@ void TerminalConsole::suspend() {
 
 void TerminalConsole::resume() {
   if (!suspended_) return;
-  suspended_ = false;
-  // A Ctrl-C typed while the child had the terminal was meant for the child.
+  // A Ctrl-C typed while the child had the terminal was meant for the child; a resize
+  // needs no more than the repaint that follows anyway.
   handleSignals();
-  breakPending_ = false;
+  suspended_ = false;
   enterRawMode();
   write(kEnterAlternateScreen);
   terminal_signals::armEmergencyRestore(outputFd_, restoreSequence(), inputFd_,
@@ -133,6 +133,10 @@ void TerminalConsole::resume() {
 
 bool TerminalConsole::fillKeys(int timeoutMs) {
   const Instant start = std::chrono::steady_clock::now();
+  tickDecoder();
+  handleSignals();
+  if (!pending().empty()) return true;
+  if (breakPending_) return false;
   for (;;) {
     int left = -1;
     if (timeoutMs >= 0) {
@@ -140,10 +144,7 @@ bool TerminalConsole::fillKeys(int timeoutMs) {
     }
     // Nothing will ever come: a program waiting for a key would wait forever. A look
     // (timeout 0) is no wait, so the program may still finish what it is doing.
-    if (inputEnded_ && pending().empty() && !breakPending_ && decoder_.msUntilResolved() < 0 &&
-        timeoutMs != 0) {
-      endOnSignal(SIGHUP);
-    }
+    if (inputEnded_ && decoder_.msUntilResolved() < 0 && timeoutMs != 0) endOnSignal(SIGHUP);
     readInput(left);
     if (!pending().empty()) return true;
     if (breakPending_ || left == 0) return false;
@@ -159,20 +160,17 @@ bool TerminalConsole::takeBreak() {
 
 // Waits at most timeoutMs (-1: no limit) for input or a signal, and takes in what came.
 void TerminalConsole::readInput(int timeoutMs) {
-  tickDecoder();
-  handleSignals();
-  if (!pending().empty() || breakPending_) return;
   int wait = timeoutMs;
   const int escape = decoder_.msUntilResolved();
   if (escape >= 0 && (wait < 0 || escape < wait)) wait = escape;
   pollfd fds[2] = {{signalFd_, POLLIN, 0}, {inputFd_, POLLIN, 0}};
   const nfds_t count = inputEnded_ ? 1 : 2;
   const int ready = poll(fds, count, wait);
-  if (ready > 0 && count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+  if (ready > 0 && count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
     char buffer[256];
     const ssize_t got = read(inputFd_, buffer, sizeof buffer);
     if (got > 0) {
-      lastTick_ = std::chrono::steady_clock::now();
+      tickDecoder();  // the time that passed before these bytes came
       deliver(decoder_.push(std::string_view(buffer, static_cast<std::size_t>(got))));
     } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
       inputEnded_ = true;

@@ -117,6 +117,13 @@ TEST_F(TerminalConsoleTest, KeysArriveDecodedAndPresentSendsOnlyChanges) {
   EXPECT_EQ(console.readKey(), 27);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(40));
   EXPECT_FALSE(console.waitForKey(20));
+  // A pause keeps its length while keys wait, and keeps the keys.
+  pty_.type("z");
+  EXPECT_TRUE(console.waitForKey(1000));
+  const auto pauseStart = std::chrono::steady_clock::now();
+  console.pauseMs(100);
+  EXPECT_GE(std::chrono::steady_clock::now() - pauseStart, std::chrono::milliseconds(95));
+  EXPECT_EQ(console.readKey(), 'z');
 
   console.screen().setCell(10, 5, {'X', 0x07});
   console.present();
