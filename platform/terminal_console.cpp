@@ -48,11 +48,12 @@ void TerminalConsole::pauseMs(int milliseconds) {
   const Instant deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, milliseconds));
   for (;;) {
+    // Keys typed meanwhile are kept for later; a Ctrl-C among them is acted on now.
+    handleSignals();
+    if (breakPending_) checkBreak();
     const int left = millisecondsBetween(std::chrono::steady_clock::now(), deadline);
     if (left <= 0) return;
-    // Keys typed meanwhile are kept for later; a Ctrl-C among them is acted on now.
     readInput(left);
-    if (breakPending_) checkBreak();
   }
 }
 
