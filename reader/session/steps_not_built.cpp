@@ -4,24 +4,8 @@
 
 namespace kavrik {
 
-bool startNewSession(Kavrik& /*k*/) {
-  return false;
-}
-bool continueSession(Kavrik& /*k*/) {
-  return false;
-}
-int unpackPacket(Kavrik& /*k*/, std::string_view /*packetPath*/) {
-  return 1;
-}
-bool checkOldReplies(Kavrik& /*k*/, bool /*newSession*/) {
-  return false;
-}
-bool openPad(Kavrik& /*k*/) {
-  return false;
-}
 bool runReadMode(Kavrik& /*k*/, std::string_view /*padFileName*/) {
   return false;
 }
-void endSession(Kavrik& /*k*/) {}
 
 }  // namespace kavrik

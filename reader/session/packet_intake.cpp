@@ -1,0 +1,416 @@
+#include "reader/session/packet_intake.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/dos_path.h"
+#include "reader/kavrik.h"
+#include "reader/pad/pad_index.h"
+#include "reader/session/return_packets.h"
+#include "reader/session/session_steps.h"
+#include "reader/ui/colors.h"
+#include "reader/ui/file_picker.h"
+#include "reader/ui/menu.h"
+#include "reader/ui/message_box.h"
+#include "reader/ui/status_line.h"
+
+namespace kavrik {
+
+namespace {
+
+constexpr int kColumns = platform::Screen::kColumns;
+constexpr int kRows = platform::Screen::kRows;
+
+// The answers of the old-file questions.
+enum Answer { kEscape = 0, kFirst = 1, kSecond = 2, kThird = 3 };
+
+const std::vector<MenuItem> kOldFilesItems = {
+    {"1. Delete", "Delete old files and continue with new ones"},
+    {"2. Abort", "Return to main menu"},
+    {"3. Continue anyway", "Continue without doing anything"},
+};
+
+bool askAboutOldQwkFiles(Kavrik& k);
+bool askAboutOldOmenFiles(Kavrik& k);
+bool askAboutOldPad(Kavrik& k);
+bool checkOldReturnPacket(Kavrik& k, bool newSession);
+bool checkOldReplyPacket(Kavrik& k, bool newSession);
+bool checkOldReplyFiles(Kavrik& k, bool newSession);
+bool askAfterFailedAnalysis(Kavrik& k, std::string_view boxText, bool newSession,
+                            const std::vector<std::string>& oldPacket);
+
+int ask(Kavrik& k, std::string_view boxText, const std::vector<MenuItem>& items, int first);
+void transientNotice(Kavrik& k, int row, int delayMs, std::string_view text);
+void clearPickerArea(Kavrik& k);
+void clearRows(Kavrik& k, int top);
+void deleteFiles(const std::vector<std::string>& names);
+std::vector<std::string> uploadFiles(const Kavrik& k, std::string_view mask);
+std::vector<std::string> replyFiles(const Kavrik& k);
+bool hasDigitsOnly(std::string_view text);
+std::string upperCase(std::string_view text);
+std::string_view namePart(std::string_view name);
+std::string_view extension(std::string_view name);
+bool startsWith(std::string_view text, std::string_view prefix);
+
+}  // namespace
+
+bool startNewSession(Kavrik& k) {
+  SessionState& session = k.session;
+  const std::string downloadDir = k.config.get(cfg::downloadDir);
+  std::string picked;
+  if (pickFile(k, picked, downloadDir, "*.*", "", "") != PickResult::Chosen) return false;
+
+  clearPickerArea(k);
+  const std::string name = upperCase(picked);
+  session.padBase = std::string(namePart(name));
+  session.padFile = session.padBase;
+
+  std::string omenId;
+  if (isQwkPacketName(name)) {
+    transientNotice(k, 7, 400, "QWK/GRAB enabled");
+    session.isQwk = true;
+    session.padFile = session.padBase + ".QWP";
+    if (!askAboutOldQwkFiles(k)) return false;
+  } else if (const OmenName omen = omenIdOfPacket(name, omenId); omen != OmenName::NotOmen) {
+    transientNotice(k, 12, 800, "OMEN enabled");
+    session.isOmen = true;
+    if (omen == OmenName::TooLong) {
+      messageBox(k, 40, 12, colour::white, colour::blue, colour::yellow, 0, false,
+                 "Software failure #1");
+      pressAnyKey(k);
+      return false;
+    }
+    session.omenId = omenId;
+    session.padBase = "NEWMSG" + omenId;
+    session.omenPadFile = session.padBase + ".TXT";
+    if (!askAboutOldOmenFiles(k)) return false;
+  } else if (!askAboutOldPad(k)) {
+    return false;
+  }
+
+  session.packetPath = platform::joinPath(downloadDir, name);
+  return true;
+}
+
+bool continueSession(Kavrik& k) {
+  SessionState& session = k.session;
+  std::string picked;
+  if (pickFile(k, picked, ".", "*.", "*.QWP", "NEWMSG*.TXT") != PickResult::Chosen) return false;
+
+  clearPickerArea(k);
+  const std::string name = upperCase(picked);
+  session.padBase = std::string(namePart(name));
+  session.padFile = name;
+
+  if (extension(name) == ".QWP") {
+    transientNotice(k, 7, 400, "QWK/GRAB enabled");
+    session.isQwk = true;
+  } else if (startsWith(name, "NEWMSG")) {
+    k.screen().setCursorShape(platform::CursorShape::Hidden);
+    transientNotice(k, 12, 800, "OMEN enabled");
+    session.isOmen = true;
+    const std::size_t dot = name.find('.', 6);
+    session.omenId = name.substr(6, dot == std::string::npos ? dot : dot - 6);
+    session.omenPadFile = "NEWMSG" + session.omenId + ".TXT";
+  }
+
+  session.packetPath.clear();
+  messageBox(k, 40, 12, colour::white, colour::blue, colour::yellow, 0, false, " Thinking... ");
+  return true;
+}
+
+bool checkOldReplies(Kavrik& k, bool newSession) {
+  if (k.session.isOmen) return checkOldReturnPacket(k, newSession);
+  if (k.session.isQwk) return checkOldReplyPacket(k, newSession);
+  return checkOldReplyFiles(k, newSession);
+}
+
+bool openPad(Kavrik& k) {
+  return openPadIndex(k);
+}
+
+bool isQwkPacketName(std::string_view name) {
+  return startsWith(upperCase(extension(name)), ".QW");
+}
+
+OmenName omenIdOfPacket(std::string_view name, std::string& omenId) {
+  if (!startsWith(upperCase(name.substr(0, 4)), "OMEN")) return OmenName::NotOmen;
+  const std::size_t dot = name.find('.', 4);
+  if (dot == std::string_view::npos || dot - 4 > 3) return OmenName::TooLong;
+  omenId = std::string(name.substr(4, dot - 4));
+  return OmenName::Valid;
+}
+
+bool isReplyFileName(std::string_view name, std::string_view padBase) {
+  const std::string upper = upperCase(name);
+  return upper.size() > padBase.size() + 1 && startsWith(upper, upperCase(padBase)) &&
+         upper[padBase.size()] == '.' &&
+         hasDigitsOnly(std::string_view(upper).substr(padBase.size() + 1));
+}
+
+namespace {
+
+// What a new packet would be unpacked over.
+
+bool askAboutOldQwkFiles(Kavrik& k) {
+  bool oldFiles = platform::fileExists("CONTROL.DAT") || platform::fileExists("MESSAGES.DAT") ||
+                  platform::fileExists("PERSONAL.NDX");
+  std::vector<std::string> conferenceIndexes;
+  for (const platform::FileInfo& file : platform::findFiles(".", "*.NDX")) {
+    if (hasDigitsOnly(namePart(file.name))) conferenceIndexes.push_back(file.name);
+  }
+  oldFiles = oldFiles || !conferenceIndexes.empty();
+  if (!oldFiles) return true;
+
+  switch (ask(k, "Old QWK files exist", kOldFilesItems, kFirst)) {
+    case kFirst:
+      deleteFiles({"CONTROL.DAT", "MESSAGES.DAT", "NEWFILES.DAT", "PERSONAL.NDX", "DOOR.ID",
+                   "SESSION.TXT", "GOODBYE.ANS", "WELCOME.ANS"});
+      deleteFiles(conferenceIndexes);
+      return true;
+    case kThird:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool askAboutOldOmenFiles(Kavrik& k) {
+  const SessionState& session = k.session;
+  if (!platform::fileExists(session.omenPadFile)) return true;
+
+  switch (ask(k, "Old OMEN files exist", kOldFilesItems, kFirst)) {
+    case kFirst: {
+      const std::string& id = session.omenId;
+      deleteFiles({session.omenPadFile, "NFILE" + id + ".BBS", "BULLET" + id + ".BBS"});
+      if (k.config.on(cfg::deleteOmenNames)) {
+        deleteFiles({"BNAMES" + id + ".BBS", "SYSTEM" + id + ".BBS"});
+      }
+      deleteFiles({"INFO" + id + ".BBS", "OMEN" + id + ".IDX"});
+      return true;
+    }
+    case kThird:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool askAboutOldPad(Kavrik& k) {
+  const SessionState& session = k.session;
+  if (!platform::fileExists(session.padFile)) return true;
+
+  const std::vector<MenuItem> items = {
+      {"1. Delete", "Delete old pad and continue with new one"},
+      {"2. Abort", "Return to main menu"},
+      {"3. Continue anyway", "Continue without doing anything"},
+  };
+  switch (ask(k, "  Old " + session.padFile + " exist  ", items, kFirst)) {
+    case kFirst:
+      deleteFiles({session.padFile, session.padBase + ".IDX"});
+      if (k.config.on(cfg::indexOnDisk)) deleteFiles({session.padBase + ".NDX"});
+      return true;
+    case kThird:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Replies of an earlier session that never reached the BBS.
+
+bool checkOldReturnPacket(Kavrik& k, bool newSession) {
+  const std::string uploadDir = k.config.get(cfg::uploadDir);
+  const std::string mask = "RETURN" + k.session.omenId + ".*";
+  std::vector<std::string> packets = uploadFiles(k, mask);
+  if (packets.empty()) return true;
+
+  if (newSession) {
+    const std::vector<MenuItem> items = {
+        {"1. Analyze   ", "Unpack the packet and analyze it"},
+        {"2. Delete    ", "Delete old packet and continue"},
+        {"3. Abort     ", "Return to main menu"},
+    };
+    switch (ask(k, "Old return packet exist", items, kFirst)) {
+      case kFirst:
+        break;
+      case kSecond:
+        deleteFiles(packets);
+        deleteFiles({k.session.padBase + ".IDR"});
+        return true;
+      default:
+        return false;
+    }
+    clearRows(k, 6);
+  }
+  const std::string first(platform::baseName(packets.front()));
+  const int analysed = analyseOldReturn(k, first, k.session.omenId, uploadDir);
+  clearRows(k, 4);
+  if (analysed == 0) return true;
+  // The analysis may have unpacked or removed files of its own.
+  packets = uploadFiles(k, mask);
+  return askAfterFailedAnalysis(k, "Return packet analysis failed", newSession, packets);
+}
+
+bool checkOldReplyPacket(Kavrik& k, bool newSession) {
+  const std::string uploadDir = k.config.get(cfg::uploadDir);
+  const std::string packet = platform::joinPath(uploadDir, k.session.padBase + ".REP");
+  if (!platform::fileExists(packet)) return true;
+
+  if (newSession) {
+    const std::vector<MenuItem> items = {
+        {"1. Analyze   ", "Unpack the packet and analyze it"},
+        {"2. Delete    ", "Delete old packet and continue"},
+        {"3. Abort     ", "Return to main menu"},
+    };
+    switch (ask(k, "Old replypacket exist", items, kFirst)) {
+      case kFirst:
+        break;
+      case kSecond:
+        deleteFiles({packet, k.session.padBase + ".IDR"});
+        return true;
+      default:
+        return false;
+    }
+    clearRows(k, 6);
+  }
+  const int analysed = analyseOldReplyPacket(k, k.session.padBase, uploadDir);
+  clearRows(k, 4);
+  if (analysed == 0) return true;
+  return askAfterFailedAnalysis(k, "Replypacket analysis failed", newSession, {packet});
+}
+
+bool askAfterFailedAnalysis(Kavrik& k, std::string_view boxText, bool newSession,
+                            const std::vector<std::string>& oldPacket) {
+  const std::vector<MenuItem> items = {
+      {"1. Delete    ", "Delete remainings of old packet and continue"},
+      {"2. Continue  ", "Continue anyway (May cause corrupted reply index or message file)"},
+      {"3. Abort     ", "Return to main menu"},
+  };
+  switch (ask(k, boxText, items, kFirst)) {
+    case kFirst:
+      deleteFiles(oldPacket);
+      // In a continued session the reply index is the session's own.
+      if (newSession) deleteFiles({k.session.padBase + ".IDR"});
+      return true;
+    case kSecond:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool checkOldReplyFiles(Kavrik& k, bool newSession) {
+  const std::string replyIndex = k.session.padBase + ".IDR";
+  const bool indexExists = platform::fileExists(replyIndex);
+  const std::vector<std::string> files = replyFiles(k);
+  const bool filesExist = !files.empty();
+  if (!indexExists && !filesExist) return true;
+  // Both together are replies not sent yet; a continued session just goes on with them.
+  if (indexExists && filesExist && !newSession) return true;
+
+  std::string_view boxText = "Reply index and reply files exist";
+  if (!filesExist) boxText = "Reply index without reply files exist";
+  if (!indexExists) boxText = "Reply files without reply index file exist";
+  const std::vector<MenuItem> items = {
+      {"1. Delete", "Delete old files and continue"},
+      {"2. Abort", "Return to main menu"},
+      {"3. Continue anyway", "Continue without doing anything"},
+  };
+  switch (ask(k, boxText, items, indexExists && filesExist ? kThird : kFirst)) {
+    case kFirst:
+      deleteFiles({replyIndex});
+      deleteFiles(files);
+      return true;
+    case kThird:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Helpers.
+
+int ask(Kavrik& k, std::string_view boxText, const std::vector<MenuItem>& items, int first) {
+  messageBox(k, 40, 7, colour::white, colour::blue, colour::yellow, 0, false, boxText);
+  const int answer = showMenu(k, "What to do?", items, first);
+  k.screen().setWindow(1, 1, kColumns, kRows);
+  return answer;
+}
+
+void transientNotice(Kavrik& k, int row, int delayMs, std::string_view text) {
+  messageBox(k, 40, row, colour::white, colour::blue, colour::yellow, delayMs, true, text);
+}
+
+void clearPickerArea(Kavrik& k) {
+  platform::Screen& screen = k.screen();
+  screen.setWindow(1, 1, kColumns, kRows);
+  setColors(k, colour::lightGrey, colour::black);
+  screen.clearRect(19, 5, 65, 24);
+  screen.setCursorShape(platform::CursorShape::Hidden);
+}
+
+void clearRows(Kavrik& k, int top) {
+  platform::Screen& screen = k.screen();
+  setColors(k, colour::lightGrey, colour::black);
+  screen.clearRect(1, top, kColumns, kRows);
+  screen.setWindow(1, 1, kColumns, kRows);
+}
+
+// Each deletion stands alone: a file that is not there is passed over.
+void deleteFiles(const std::vector<std::string>& names) {
+  for (const std::string& name : names) platform::removeFile(name);
+}
+
+// The paths of the upload directory's files that match the mask.
+std::vector<std::string> uploadFiles(const Kavrik& k, std::string_view mask) {
+  const std::string uploadDir = k.config.get(cfg::uploadDir);
+  std::vector<std::string> paths;
+  for (const platform::FileInfo& file : platform::findFiles(uploadDir, mask)) {
+    paths.push_back(platform::joinPath(uploadDir, file.name));
+  }
+  return paths;
+}
+
+std::vector<std::string> replyFiles(const Kavrik& k) {
+  std::vector<std::string> files;
+  for (const std::string& path : uploadFiles(k, k.session.padBase + ".*")) {
+    if (isReplyFileName(platform::baseName(path), k.session.padBase)) files.push_back(path);
+  }
+  return files;
+}
+
+bool hasDigitsOnly(std::string_view text) {
+  if (text.empty()) return false;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+std::string upperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+// The name without its extension, and the extension with its dot; the extension is what
+// follows the last dot, as in every file search.
+std::string_view namePart(std::string_view name) {
+  return name.substr(0, name.rfind('.'));
+}
+
+std::string_view extension(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+}  // namespace kavrik

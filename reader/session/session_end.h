@@ -1,0 +1,18 @@
+// The end of a session: the read flags saved, the replies turned into what goes back to the
+// BBS, and the packet's files deleted when the user agrees. endSession itself is a step of
+// the chain (session_steps.h); these are the file lists it deletes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kavrik {
+
+struct SessionState;
+class ConfigRecord;
+
+// The files of the current directory that "Yes" to the first question deletes. The reply
+// index and the per-packet configuration are never among them.
+std::vector<std::string> sessionFiles(const SessionState& session, const ConfigRecord& config);
+
+}  // namespace kavrik

@@ -1,0 +1,153 @@
+#include "reader/session/unpack.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "platform/dos_file.h"
+#include "platform/dos_path.h"
+#include "reader/kavrik.h"
+#include "reader/session/run_program.h"
+#include "reader/session/session_steps.h"
+#include "reader/ui/colors.h"
+#include "reader/ui/message_box.h"
+#include "reader/ui/status_line.h"
+
+namespace kavrik {
+
+namespace {
+
+constexpr int kColumns = platform::Screen::kColumns;
+constexpr int kRows = platform::Screen::kRows;
+// Enough for every signature: "-lh" ends at byte 4.
+constexpr std::size_t kSignatureBytes = 5;
+constexpr std::size_t kCopyPiece = 4096;
+
+std::string unpackCommand(const Kavrik& k, ArchiveKind kind);
+std::string upperCase(std::string_view text);
+std::string padNameOf(std::string_view packetPath);
+bool sameFile(std::string_view a, std::string_view b);
+void notice(Kavrik& k, std::string_view text);
+
+}  // namespace
+
+int unpackPacket(Kavrik& k, std::string_view packetPath) {
+  platform::Screen& screen = k.screen();
+  k.session.archiveKind = 0;
+
+  std::string firstBytes;
+  {
+    platform::FilePtr packet = platform::openFile(packetPath, "rb");
+    if (!packet) {
+      notice(k, "Could not open " + upperCase(packetPath) + " for reading");
+      pressAnyKey(k);
+      screen.setWindow(1, 1, kColumns, kRows);
+      screen.clearWindow();
+      return unpackFailed;
+    }
+    firstBytes.resize(kSignatureBytes);
+    firstBytes.resize(std::fread(firstBytes.data(), 1, kSignatureBytes, packet.get()));
+  }
+
+  setColors(k, colour::lightGrey, colour::black);
+  const ArchiveKind kind = archiveKindOf(firstBytes);
+  if (kind == ArchiveKind::None) {
+    screen.setCursorShape(platform::CursorShape::Hidden);
+    notice(k, "Unpacked pad");
+    return copyPlainPad(packetPath, padNameOf(packetPath));
+  }
+
+  k.session.archiveKind = static_cast<std::uint8_t>(kind);
+  // The unpacker gets the path as the host names the file, whatever case the user typed.
+  ProgramCall call = splitProgramArgs(unpackCommand(k, kind));
+  substitutePlaceholder(call, "@p", {platform::hostPath(packetPath)});
+  const std::string error = runWithScreenSaved(k, call);
+  if (error.empty()) return unpackDone;
+  notice(k, error);
+  pressAnyKey(k);
+  return unpackFailed;
+}
+
+ArchiveKind archiveKindOf(std::string_view firstBytes) {
+  const std::string bytes = upperCase(firstBytes);
+  const auto at = [&](std::size_t offset, std::string_view signature) {
+    return bytes.size() >= offset + signature.size() &&
+           std::string_view(bytes).substr(offset, signature.size()) == signature;
+  };
+  if (at(0, std::string_view("PK\x03\x04", 4))) return ArchiveKind::Zip;
+  if (at(0, "\x60\xEA")) return ArchiveKind::Arj;
+  if (at(2, "-LH")) return ArchiveKind::Lzh;
+  if (at(0, "ZOO")) return ArchiveKind::Zoo;
+  if (at(0, "\x1A")) return ArchiveKind::Arc;
+  return ArchiveKind::None;
+}
+
+int copyPlainPad(std::string_view packetPath, std::string_view padName) {
+  // Picked from the current directory, a pad without extension is its own copy: opening
+  // it for writing would empty it.
+  if (sameFile(packetPath, padName)) return platform::fileExists(packetPath) ? 0 : 1;
+
+  platform::FilePtr packet = platform::openFile(packetPath, "rb");
+  if (!packet) return 1;
+  platform::FilePtr pad = platform::openFile(padName, "wb");
+  if (!pad) return 2;
+
+  platform::LineReader lines(packet.get(), platform::LineReader::Mode::Text);
+  platform::TextWriter writer(pad.get());
+  std::string piece;
+  while (lines.readLine(piece, kCopyPiece) && writer.write(piece)) {
+  }
+  const bool written = writer.ok() && std::fflush(pad.get()) == 0 && !std::ferror(packet.get());
+  pad.reset();
+  if (written) return 0;
+  // A pad cut short would be indexed as if it were whole.
+  platform::removeFile(padName);
+  return 2;
+}
+
+namespace {
+
+std::string unpackCommand(const Kavrik& k, ArchiveKind kind) {
+  switch (kind) {
+    case ArchiveKind::Zip:
+      return k.config.get(cfg::unpackZip);
+    case ArchiveKind::Arj:
+      return k.config.get(cfg::unpackArj);
+    case ArchiveKind::Lzh:
+      return k.config.get(cfg::unpackLzh);
+    case ArchiveKind::Zoo:
+      return k.config.get(cfg::unpackZoo);
+    case ArchiveKind::Arc:
+      return k.config.get(cfg::unpackArc);
+    case ArchiveKind::None:
+      break;
+  }
+  return {};
+}
+
+std::string upperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+// The name part of the packet path without its extension.
+std::string padNameOf(std::string_view packetPath) {
+  const std::string_view name = platform::baseName(packetPath);
+  return std::string(name.substr(0, name.rfind('.')));
+}
+
+bool sameFile(std::string_view a, std::string_view b) {
+  std::error_code error;
+  return std::filesystem::equivalent(platform::hostPath(a), platform::hostPath(b), error);
+}
+
+void notice(Kavrik& k, std::string_view text) {
+  messageBox(k, 40, 12, colour::white, colour::blue, colour::yellow, 0, false, text);
+}
+
+}  // namespace
+
+}  // namespace kavrik
