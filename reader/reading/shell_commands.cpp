@@ -1,0 +1,141 @@
+// "os" and "command": the command interpreter, for a shell of the user's own or for one
+// command line, with the reading screen and the current directory put back afterwards.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_file.h"
+#include "platform/dos_path.h"
+#include "platform/host.h"
+#include "reader/kavrik.h"
+#include "reader/pad/summary_reader.h"
+#include "reader/reading/save_commands.h"
+#include "reader/session/run_program.h"
+#include "reader/ui/colors.h"
+#include "reader/ui/keys.h"
+
+namespace kavrik {
+namespace {
+
+// Everything the reading screen needs back after a child: the whole screen with cursor
+// and colour, and the current directory, which the user may not expect a child to keep.
+class ReadingScreenKept {
+ public:
+  explicit ReadingScreenKept(Kavrik& k)
+      : k_(k), screen_(k), directory_(platform::currentDirectory()) {}
+  // Clears the screen and puts the reading screen back, followed by the error text of the
+  // run ("\n%s.\n") or a new line.
+  void restore(const std::string& errorText);
+
+ private:
+  Kavrik& k_;
+  SavedScreen screen_;
+  std::string directory_;
+};
+
+void clearScreen(Kavrik& k);
+std::string upperCase(std::string text);
+void readSummaryKeepingPosition(Kavrik& k);
+
+}  // namespace
+
+void osCommand(Kavrik& k) {
+  ReadingScreenKept kept(k);
+  clearScreen(k);
+  k.screen().writeText("Type EXIT to return to Kavrik.\n\n");
+  const StartResult result = runProgram(k, interpreterCall());
+  kept.restore(execErrorText(result));
+  readSummaryKeepingPosition(k);
+}
+
+void commandCommand(Kavrik& k, int wordCount) {
+  platform::Screen& screen = k.screen();
+  if (wordCount < 2) {
+    screen.writeText("\nUsage: Command [/s<filename>] <command> [params]\n");
+    screen.writeText("\n    Parameters closed in brackets are optional.\n");
+    screen.writeText("\n    Use /s switch to save current message to <filename>.\n\n");
+    return;
+  }
+  const auto word = [&k, wordCount](int place) {
+    return wordCount >= place ? k.readMode.words.word[static_cast<std::size_t>(place - 1)]
+                              : std::string();
+  };
+
+  // "/s<file>": the current message goes to that file for the command to work on.
+  const std::string second = word(2);
+  const bool saving =
+      second.size() >= 2 && second[0] == '/' && (second[1] == 's' || second[1] == 'S');
+  std::string command = word(2);
+  std::string parameter = word(3);
+  std::string savedFile;
+  if (saving) {
+    command = word(3);
+    parameter = word(4);
+    savedFile = second.substr(2);
+    if (k.header.number.empty()) {
+      screen.writeText("\nNo current message to save.\n");
+      return;
+    }
+    platform::FilePtr file = platform::openFile(savedFile, "wb");
+    if (!file) {
+      screen.writeFormat("\nCould not open %s for writing.\n", upperCase(savedFile).c_str());
+      return;
+    }
+    platform::TextWriter out(file.get());
+    writeMessageToFile(k, out);
+    // The command must not work on half a message (a full disk) as if it were whole.
+    if (!out.ok() || std::fclose(file.release()) != 0) {
+      screen.writeFormat("\nCould not write %s.\n", upperCase(savedFile).c_str());
+      platform::removeFile(savedFile);
+      return;
+    }
+  }
+
+  {
+    ReadingScreenKept kept(k);
+    clearScreen(k);
+    const StartResult result = runProgram(k, interpreterCall(command, parameter));
+    screen.writeText("\nPress any key to return to Kavrik...");
+    if (waitKey(k) == platform::key::kExtended) waitKey(k);
+    kept.restore(execErrorText(result));
+  }
+  if (saving) platform::removeFile(savedFile);
+}
+
+namespace {
+
+void ReadingScreenKept::restore(const std::string& errorText) {
+  clearScreen(k_);
+  screen_.restore();
+  if (errorText.empty()) {
+    k_.screen().writeText("\n");
+  } else {
+    k_.screen().writeFormat("\n%s.\n", errorText.c_str());
+  }
+  platform::changeDirectory(directory_);
+}
+
+void clearScreen(Kavrik& k) {
+  platform::Screen& screen = k.screen();
+  screen.setWindow(1, 1, platform::Screen::kColumns, platform::Screen::kRows);
+  setColors(k, colour::lightGrey, colour::black);
+  screen.clearWindow();
+}
+
+std::string upperCase(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+// The prompt shows the current message's conference again; without a current message
+// there still is none afterwards.
+void readSummaryKeepingPosition(Kavrik& k) {
+  const bool noCurrent = k.header.number.empty();
+  readSummary(k, k.readMode.currentMessage);
+  if (noCurrent) k.header.number.clear();
+}
+
+}  // namespace
+}  // namespace kavrik
