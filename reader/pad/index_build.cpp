@@ -22,8 +22,16 @@ constexpr int kIdentifyLines = 21;
 constexpr std::size_t kScanLineBuffer = 120;  // lines of at most 119 characters
 
 bool isPadHeaderLine(std::string_view line) {
-  return line.find(" message #") != std::string_view::npos &&
-         line.find(" from ") != std::string_view::npos &&
+  // Text lines are most of a pad: look for the rare "#" first rather than the blank that
+  // every marker starts with.
+  constexpr std::string_view kMessageMark = " message #";
+  bool marked = false;
+  for (std::size_t hash = line.find('#'); hash != std::string_view::npos && !marked;
+       hash = line.find('#', hash + 1)) {
+    marked = hash + 1 >= kMessageMark.size() &&
+             line.substr(hash + 1 - kMessageMark.size()).starts_with(kMessageMark);
+  }
+  return marked && line.find(" from ") != std::string_view::npos &&
          line.find(" to ") != std::string_view::npos;
 }
 
