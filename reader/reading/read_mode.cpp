@@ -1,0 +1,311 @@
+#include "reader/reading/read_mode.h"
+
+#include <array>
+#include <string>
+
+#include "platform/dos_path.h"
+#include "reader/kavrik.h"
+#include "reader/packets/omen_files.h"
+#include "reader/pad/index_file.h"
+#include "reader/pad/pad_notices.h"
+#include "reader/pad/read_flags.h"
+#include "reader/pad/summary_reader.h"
+#include "reader/reading/conference_status.h"
+#include "reader/reading/help_screen.h"
+#include "reader/reading/mark_menu.h"
+#include "reader/reading/prompt_line.h"
+#include "reader/reading/read_mode_commands.h"
+#include "reader/reading/save_commands.h"
+#include "reader/reading/system_info.h"
+#include "reader/replies/bbs_name.h"
+#include "reader/session/session_steps.h"
+#include "reader/ui/colors.h"
+#include "reader/ui/keys.h"
+#include "reader/ui/line_editor.h"
+
+namespace kavrik {
+namespace {
+
+using namespace readmode;
+
+constexpr int kCommandLineLength = 77;
+constexpr int kPromptColour = colour::lightGreen;
+
+enum class Next { Prompt, Goodbye };
+
+bool openReadingFiles(Kavrik& k, std::string_view padFileName);
+void failedToOpen(Kavrik& k, std::string_view name);
+void warnWithoutConferenceNames(Kavrik& k);
+std::string padBaseNameOf(std::string_view padFileName);
+void placeAtFirstUnread(Kavrik& k);
+Next carryOut(Kavrik& k);
+
+}  // namespace
+
+bool readMode(Kavrik& k, std::string_view padFileName) {
+  ReadModeState& state = k.readMode;
+  k.session.allRead = false;
+  state.awaitingNextConference = false;
+  k.pager.shownLines = 0;
+  k.pager.pageLength = k.config.get(cfg::linesPerScreen);
+
+  if (k.session.isOmen) warnWithoutConferenceNames(k);
+  if (!openReadingFiles(k, padFileName)) return false;
+
+  state.padBaseName = padBaseNameOf(padFileName);
+  state.bbsName = lookupBbsName(k);
+
+  platform::Screen& screen = k.screen();
+  setColors(k, colour::lightGrey, colour::black);
+  screen.setWindow(1, 1, platform::Screen::kColumns, platform::Screen::kRows);
+  screen.clearWindow();
+
+  placeAtFirstUnread(k);
+  screen.writeFormat("Welcome to Kavrik, %s", k.config.get(cfg::yourName).c_str());
+  showAllStatus(k, false, state.padBaseName);
+
+  const int first = state.currentMessage + 1;
+  if (first < k.session.messageCount && readSummary(k, first) == HeaderResult::Ok) {
+    // The first Enter shows this message; until then there is no current message.
+    state.jumped = false;
+    state.lastSaveName.clear();
+  } else {
+    state.currentMessage = 0;
+    if (readSummary(k, 0) != HeaderResult::Ok) k.header.conference = "<no area>";
+    k.session.allRead = true;
+  }
+  noCurrentMessage(k);
+
+  for (;;) {
+    dropPendingEnter(k);
+    drawPrompt(k, kPromptColour, "Read", k.header.conference, state.bbsName,
+               k.config.get(cfg::promptType), k.config.on(cfg::promptOn25th));
+    k.pager.pagingOn = true;
+    std::string line;
+    if (lineEdit(k, line, "", kCommandLineLength, colour::lightGrey, colour::black, false, true,
+                 false) == EditResult::Escape) {
+      continue;
+    }
+    for (char& c : line) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    state.wordCount = splitWords(line, state.words);
+    if (carryOut(k) == Next::Goodbye) break;
+  }
+
+  k.padFiles.close();
+  screen.clearWindow();
+  return k.session.allRead;
+}
+
+namespace {
+
+// The commands in the order they are tried; a command word matches a name when it equals
+// the name's first characters (as many as the word has).
+enum class Command {
+  Help,
+  Save,
+  View,
+  Mark,
+  Reply,
+  Enter,
+  Pick,
+  Os,
+  CommandLine,
+  AreaInfo,
+  ShowUnread,
+  Split,
+  Resign,
+  Join,
+  Replies,
+  NextConference,
+  FollowReplyTo,
+  FollowReply,
+  Previous,
+  Again,
+  Goodbye,
+  NextMessage,
+  SysInfo,
+};
+
+struct CommandName {
+  std::string_view name;
+  Command command;
+};
+
+constexpr std::array<CommandName, 22> kCommandTable = {{
+    {"save", Command::Save},
+    {"view", Command::View},
+    {"mark", Command::Mark},
+    {"reply", Command::Reply},
+    {"enter", Command::Enter},
+    {"pick", Command::Pick},
+    {"os", Command::Os},
+    {"command", Command::CommandLine},
+    {"areainfo", Command::AreaInfo},
+    {"show", Command::ShowUnread},
+    {"split", Command::Split},
+    {"resign", Command::Resign},
+    {"join", Command::Join},
+    {"replies", Command::Replies},
+    {"next", Command::NextConference},
+    {"<", Command::FollowReplyTo},
+    {">", Command::FollowReply},
+    {"-", Command::Previous},
+    {".", Command::Again},
+    {"goodbye", Command::Goodbye},
+    {"+", Command::NextMessage},
+    {"sysinfo", Command::SysInfo},
+}};
+
+bool matches(std::string_view word, std::string_view name) {
+  return !word.empty() && foldedCompare(word, name, word.size()) == 0;
+}
+
+bool isNumber(std::string_view word) {
+  if (word.empty()) return false;
+  for (const char c : word) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+Next carryOut(Kavrik& k) {
+  const std::string& word = k.readMode.words.word[0];
+  const int wordCount = k.readMode.wordCount;
+
+  if (!word.empty() && word.front() == '?') {
+    showHelpScreen(k, k.config.on(cfg::useColors) ? "readmenu.ans" : "readmenu.asc");
+    say(k, "\n");
+    return Next::Prompt;
+  }
+  for (const CommandName& entry : kCommandTable) {
+    if (!matches(word, entry.name)) continue;
+    switch (entry.command) {
+      case Command::Save:
+        saveCommand(k, wordCount);
+        break;
+      case Command::View:
+        viewCommand(k);
+        break;
+      case Command::Mark:
+        markCommand(k);
+        break;
+      case Command::Reply:
+        say(k, hasCurrentMessage(k) ? notAvailableText : "\nNo message to reply to.\n");
+        break;
+      case Command::Enter:
+      case Command::Pick:
+      case Command::Replies:
+        say(k, notAvailableText);
+        break;
+      case Command::Os:
+        osCommand(k);
+        break;
+      case Command::CommandLine:
+        commandCommand(k, wordCount);
+        break;
+      case Command::AreaInfo:
+        areaInfo(k);
+        break;
+      case Command::ShowUnread:
+        showUnread(k);
+        break;
+      case Command::Split:
+        splitCommand(k, wordCount);
+        break;
+      case Command::Resign:
+        say(k, k.session.isOmen ? "\nResign is not available in OMEN system.\n" : notAvailableText);
+        break;
+      case Command::Join:
+        joinCommand(k);
+        break;
+      case Command::NextConference:
+        nextConference(k);
+        break;
+      case Command::FollowReplyTo:
+        followReplyTo(k);
+        break;
+      case Command::FollowReply:
+        followReply(k);
+        break;
+      case Command::Previous:
+        previousMessage(k);
+        break;
+      case Command::Again:
+        showAgain(k);
+        break;
+      case Command::Goodbye:
+        return Next::Goodbye;
+      case Command::NextMessage:
+        nextMessage(k);
+        break;
+      case Command::SysInfo:
+        showSystemInfo(k, k.header.conference, k.readMode.bbsName, k.session.isOmen,
+                       k.session.isQwk, k.readMode.padBaseName);
+        break;
+      case Command::Help:
+        break;
+    }
+    return Next::Prompt;
+  }
+  if (word.empty()) {
+    enterCommand(k);
+  } else if (isNumber(word)) {
+    jumpToNumber(k, word);
+  } else {
+    k.screen().writeFormat("\nInvalid command: \"%s\" (Type '?' for help).\n", word.c_str());
+  }
+  return Next::Prompt;
+}
+
+bool openReadingFiles(Kavrik& k, std::string_view padFileName) {
+  if (!k.padFiles.pad.open(padFileName, platform::LineReader::Mode::Text)) {
+    failedToOpen(k, padFileName);
+    return false;
+  }
+  if (k.config.on(cfg::indexOnDisk)) {
+    const std::string summaryName = summaryFileName(k.session);
+    k.padFiles.summary = platform::openFile(summaryName, "rb");
+    if (!k.padFiles.summary) {
+      k.padFiles.close();
+      failedToOpen(k, summaryName);
+      return false;
+    }
+  }
+  return true;
+}
+
+void failedToOpen(Kavrik& k, std::string_view name) {
+  padFailure(k, "Could not open " + std::string(name) + " for reading");
+}
+
+void warnWithoutConferenceNames(Kavrik& k) {
+  const std::string names = omenFileNames(k.session.omenId).conferenceNames;
+  if (platform::fileExists(names)) return;
+  padFailure(k, "Warning: You cannot enter messages because this packet has no " + names);
+}
+
+std::string padBaseNameOf(std::string_view padFileName) {
+  std::string base(platform::baseName(padFileName));
+  const std::size_t dot = base.rfind('.');
+  if (dot != std::string::npos) base.erase(dot);
+  for (char& c : base) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return base;
+}
+
+// The message before the first unread one; the first Enter shows that one.
+void placeAtFirstUnread(Kavrik& k) {
+  k.readMode.currentMessage = 0;
+  for (int n = 0; n < maxMessages; ++n) {
+    if (!isRead(k.session.readFlags, n)) {
+      k.readMode.currentMessage = static_cast<std::int16_t>(n - 1);
+      return;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kavrik

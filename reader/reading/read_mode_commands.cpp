@@ -1,0 +1,207 @@
+// The read-mode commands that report on conferences or hand the work to the mark menu:
+// "mark", "areainfo", "show unread" and "join".
+#include "reader/reading/read_mode_commands.h"
+
+#include <algorithm>
+#include <string>
+
+#include "reader/kavrik.h"
+#include "reader/pad/read_flags.h"
+#include "reader/pad/summary_reader.h"
+#include "reader/reading/conference_status.h"
+#include "reader/reading/mark_menu.h"
+#include "reader/ui/colors.h"
+#include "reader/ui/line_editor.h"
+
+namespace kavrik::readmode {
+namespace {
+
+constexpr int kConferenceNameLength = 40;
+
+void afterMarkedRead(Kavrik& k);
+void afterFlagsChanged(Kavrik& k);
+void afterPointersReset(Kavrik& k);
+// The first message whose conference begins with name (national case folding); -1 when none.
+int findConferenceInPad(Kavrik& k, std::string_view name);
+void goToConference(Kavrik& k, int first);
+
+}  // namespace
+
+void markCommand(Kavrik& k) {
+  ReadModeState& state = k.readMode;
+  state.searchFloor = 0;
+  state.currentConference = k.header.conference;
+  switch (static_cast<MarkResult>(markMenu(k, state.wordCount))) {
+    case MarkResult::MarkedRead:
+      afterMarkedRead(k);
+      break;
+    case MarkResult::Placed:
+      afterFlagsChanged(k);
+      break;
+    case MarkResult::Reset:
+      afterPointersReset(k);
+      break;
+    case MarkResult::Left:
+    default:
+      say(k, "\n");
+      noCurrentMessage(k);
+      break;
+  }
+  k.header.conference = state.currentConference;
+}
+
+void areaInfo(Kavrik& k) {
+  // A report: it must not make the conference's last message look like the current one.
+  const bool hadCurrent = hasCurrentMessage(k);
+  say(k, "\n");
+  showConferenceStatus(k, k.readMode.currentMessage);
+  say(k, "\n");
+  if (!hadCurrent) noCurrentMessage(k);
+}
+
+void showUnread(Kavrik& k) {
+  const ReadModeState& state = k.readMode;
+  const bool hadCurrent = hasCurrentMessage(k);
+  showAllStatus(k, state.wordCount >= 2 && isAllWord(state.words.word[1]), state.padBaseName);
+  if (!hadCurrent) noCurrentMessage(k);
+}
+
+void joinCommand(Kavrik& k) {
+  ReadModeState& state = k.readMode;
+  state.searchFloor = 0;
+  state.currentConference = k.header.conference;
+  std::string name;
+  if (state.wordCount < 2) {
+    showConferenceList(k);
+    say(k, "\nEnter conference name, <Enter=none>: ");
+    if (lineEdit(k, name, "", kConferenceNameLength, colour::lightGrey, colour::black, false, false,
+                 false) == EditResult::Escape ||
+        name.empty()) {
+      say(k, "\n");
+      return;
+    }
+  } else {
+    name = state.words.word[1];
+  }
+
+  const int first = findConferenceInPad(k, name);
+  noCurrentMessage(k);
+  if (first < 0) {
+    // Joining a conference that the pad does not carry goes through the reply index.
+    say(k, notAvailableText);
+    return;
+  }
+  goToConference(k, first);
+}
+
+bool isAllWord(std::string_view word) {
+  const auto prefixOf = [&](std::string_view full) {
+    return !word.empty() && word.size() <= full.size() &&
+           foldedCompare(word, full, word.size()) == 0;
+  };
+  return prefixOf("all") || prefixOf("/all");
+}
+
+bool hasCurrentMessage(const Kavrik& k) {
+  return !k.header.number.empty() && k.readMode.currentMessage >= 0 &&
+         k.readMode.currentMessage < k.session.messageCount;
+}
+
+void noCurrentMessage(Kavrik& k) {
+  k.header.number.clear();
+}
+
+void say(Kavrik& k, int colour, std::string_view text) {
+  setColors(k, colour, colour::black);
+  k.screen().writeText(text);
+}
+
+void say(Kavrik& k, std::string_view text) {
+  k.screen().writeText(text);
+}
+
+namespace {
+
+void afterMarkedRead(Kavrik& k) {
+  ReadModeState& state = k.readMode;
+  setColors(k, colour::lightGrey, colour::black);
+  k.session.allRead = false;
+  state.awaitingNextConference = true;
+  say(k, "\n\r");
+  say(k, noMoreUnreadText);
+  say(k, "\n\r");
+  int m = std::max<int>(state.currentMessage, 0);
+  if (readSummary(k, m) == HeaderResult::Ok) {
+    const std::string conference = k.header.conference;
+    while (inConference(k, m + 1, conference)) ++m;
+  }
+  state.currentMessage = static_cast<std::int16_t>(m);
+}
+
+void afterFlagsChanged(Kavrik& k) {
+  ReadModeState& state = k.readMode;
+  k.session.allRead = false;
+  state.awaitingNextConference = false;
+  state.currentConference = k.header.conference;
+  say(k, "\n");
+  if (showConferenceStatus(k, state.currentMessage) == 1) {
+    say(k, "\n");
+    say(k, noMoreUnreadText);
+    state.awaitingNextConference = true;
+  }
+  say(k, "\n");
+  noCurrentMessage(k);
+}
+
+void afterPointersReset(Kavrik& k) {
+  ReadModeState& state = k.readMode;
+  state.currentMessage = 0;
+  state.shownMessage = 0;
+  k.session.allRead = false;
+  state.awaitingNextConference = false;
+  showAllStatus(k, false, state.padBaseName);
+  readSummary(k, 0);
+  state.currentConference = k.header.conference;
+  noCurrentMessage(k);
+}
+
+int findConferenceInPad(Kavrik& k, std::string_view name) {
+  for (int m = 0; m < k.session.messageCount; ++m) {
+    if (readSummary(k, m) == HeaderResult::Ok &&
+        foldedCompare(k.header.conference, name, name.size()) == 0) {
+      return m;
+    }
+  }
+  return -1;
+}
+
+void goToConference(Kavrik& k, int first) {
+  ReadModeState& state = k.readMode;
+  say(k, "\n");
+  if (showConferenceStatus(k, first) == 1) {
+    state.awaitingNextConference = true;
+    say(k, "\n");
+    say(k, noMoreUnreadText);
+    say(k, "\n");
+  } else {
+    state.awaitingNextConference = false;
+    say(k, "\n");
+  }
+  // The status left the conference's last summary in the header, which the prompt shows;
+  // the walk over read messages below must not move it.
+  const MessageHeader status = k.header;
+  readSummary(k, first);
+  const std::string conference = k.header.conference;
+  int m = first;
+  while (m < k.session.messageCount && isRead(k.session.readFlags, m) &&
+         inConference(k, m, conference)) {
+    ++m;
+  }
+  k.header = status;
+  state.currentMessage = static_cast<std::int16_t>(m - 1);
+  state.searchFloor = 0;
+  noCurrentMessage(k);
+}
+
+}  // namespace
+}  // namespace kavrik::readmode

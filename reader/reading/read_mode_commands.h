@@ -1,0 +1,57 @@
+// The commands of read mode, one function each, and the small pieces they share. Only the
+// command loop of read_mode.cpp calls them.
+#pragma once
+
+#include <string_view>
+
+namespace kavrik {
+
+struct Kavrik;
+
+namespace readmode {
+
+// Moving through the pad.
+void enterCommand(Kavrik& k);     // the empty command line: the next unread message
+void nextMessage(Kavrik& k);      // "+"
+void previousMessage(Kavrik& k);  // "-"
+void showAgain(Kavrik& k);        // "."
+void jumpToNumber(Kavrik& k, std::string_view number);
+void nextConference(Kavrik& k);  // "next"
+void followReplyTo(Kavrik& k);   // "<"
+void followReply(Kavrik& k);     // ">"
+
+// Reports and the commands handed to other parts of the reader.
+void viewCommand(Kavrik& k);
+void markCommand(Kavrik& k);
+void areaInfo(Kavrik& k);
+void showUnread(Kavrik& k);
+void joinCommand(Kavrik& k);
+
+// Shows k.readMode.shownMessage, marks it read and decides whether the conference has an
+// unread message left.
+void showAndCheck(Kavrik& k);
+
+// Shared pieces.
+// Whether message n can be read and belongs to conference, ignoring the case of A-Z. Reads
+// the message's summary into k.header.
+bool inConference(Kavrik& k, int n, std::string_view conference);
+// The first message of the conference run that holds message from (walking back while the
+// messages belong to conference); from + 1 when from itself lies outside it.
+int firstOfRun(Kavrik& k, int from, std::string_view conference);
+// Whether the texts are equal, ignoring the case of A-Z.
+bool equalIgnoringCase(std::string_view a, std::string_view b);
+// Whether word is a prefix of "all" or "/all" (at least one character of it).
+bool isAllWord(std::string_view word);
+void noCurrentMessage(Kavrik& k);
+bool hasCurrentMessage(const Kavrik& k);
+// Text in a colour, and text in the colour set last.
+void say(Kavrik& k, int colour, std::string_view text);
+void say(Kavrik& k, std::string_view text);
+
+inline constexpr std::string_view noMoreUnreadText =
+    "No more unread. Press <ENTER> for next conference.";
+inline constexpr std::string_view noUnreadAnywhereText = "\nNo unread messages in conferences.\n";
+inline constexpr std::string_view notAvailableText = "\nNot available in this version.\n";
+
+}  // namespace readmode
+}  // namespace kavrik
