@@ -19,6 +19,7 @@ class Painter {
   void paint(int column, int row);
   void moveTo(int column, int row);
   void shapeCursor(const Frame* last);
+  void scrollUp(int top, int bottom, int lines);
   std::uint8_t pen() const { return static_cast<std::uint8_t>(pen_); }
 
  private:
@@ -36,6 +37,16 @@ class Painter {
 int clampTo(int value, int high) {
   return std::clamp(value, 1, high);
 }
+
+// Rows top to bottom of the terminal move up by lines; what they show afterwards at the
+// bottom of the region is repainted.
+struct Scroll {
+  int top = 0;
+  int bottom = 0;
+  int lines = 0;
+};
+
+Scroll findScroll(const Frame& last, const Frame& next);
 
 }  // namespace
 
@@ -60,11 +71,29 @@ std::string render(const Frame* last, Frame& next, const RenderOptions& options)
   } else {
     painter.startFrom(*last);
   }
-  for (int row = 1; row <= Screen::kRows; ++row) {
-    for (int column = 1; column <= Screen::kColumns; ++column) {
-      if (last == nullptr || last->at(column, row) != next.at(column, row)) {
-        painter.paint(column, row);
+
+  // Text that scrolled is moved by the terminal instead of being sent again; the terminal
+  // then shows `shown`, and the rows the scroll uncovered must be painted whole.
+  Frame shown;
+  std::array<bool, Screen::kRows + 1> uncovered{};
+  const Scroll scroll = last != nullptr ? findScroll(*last, next) : Scroll{};
+  if (scroll.lines > 0) {
+    shown = *last;
+    for (int row = scroll.top; row <= scroll.bottom; ++row) {
+      const bool moved = row + scroll.lines <= scroll.bottom;
+      for (int column = 1; column <= Screen::kColumns; ++column) {
+        if (moved) shown.at(column, row) = last->at(column, row + scroll.lines);
       }
+      uncovered[static_cast<std::size_t>(row)] = !moved;
+    }
+    painter.scrollUp(scroll.top, scroll.bottom, scroll.lines);
+    last = &shown;
+  }
+
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    const bool wholeRow = last == nullptr || uncovered[static_cast<std::size_t>(row)];
+    for (int column = 1; column <= Screen::kColumns; ++column) {
+      if (wholeRow || last->at(column, row) != next.at(column, row)) painter.paint(column, row);
     }
   }
   painter.moveTo(clampTo(next.cursorColumn, Screen::kColumns),
@@ -93,6 +122,44 @@ constexpr std::uint8_t kVgaPalette[16][3] = {
 
 // Moves that print through unchanged cells are worth it only for a few of them.
 constexpr int kLongestReprint = 6;
+
+// A scroll is worth its sequences and the repaint of the rows it uncovers only when it
+// saves this many rows more than it uncovers.
+constexpr int kLeastScrollGain = 2;
+
+bool sameRow(const Frame& a, int rowA, const Frame& b, int rowB) {
+  const Cell* first = &a.at(1, rowA);
+  return std::equal(first, first + Screen::kColumns, &b.at(1, rowB));
+}
+
+// The scroll that saves the most rows: a run of rows of next that last shows `lines` rows
+// further down, scrolled as the region from the run's top to its bottom plus `lines`.
+Scroll findScroll(const Frame& last, const Frame& next) {
+  std::array<bool, Screen::kRows + 1> unchanged{};
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    unchanged[static_cast<std::size_t>(row)] = sameRow(last, row, next, row);
+  }
+  Scroll best;
+  int bestGain = kLeastScrollGain - 1;
+  for (int lines = 1; lines < Screen::kRows; ++lines) {
+    int runTop = 0;
+    int saved = 0;
+    for (int row = 1; row <= Screen::kRows - lines + 1; ++row) {
+      const bool inRun = row <= Screen::kRows - lines && sameRow(next, row, last, row + lines);
+      if (inRun) {
+        if (runTop == 0) runTop = row, saved = 0;
+        if (!unchanged[static_cast<std::size_t>(row)]) ++saved;
+        continue;
+      }
+      if (runTop != 0 && saved - lines > bestGain) {
+        bestGain = saved - lines;
+        best = {runTop, row - 1 + lines, lines};
+      }
+      runTop = 0;
+    }
+  }
+  return best;
+}
 
 void appendNumber(std::string& out, int value) {
   out += std::to_string(value);
@@ -151,6 +218,22 @@ void Painter::moveTo(int column, int row) {
   out_ += best;
   column_ = column;
   row_ = row;
+}
+
+void Painter::scrollUp(int top, int bottom, int lines) {
+  // Line feeds at the bottom margin of a scrolling region work on every VT100 descendant.
+  out_ += "\x1b[";
+  appendNumber(out_, top);
+  out_ += ';';
+  appendNumber(out_, bottom);
+  out_ += "r\x1b[";
+  appendNumber(out_, bottom);
+  out_ += 'H';
+  out_.append(static_cast<std::size_t>(lines), '\n');
+  // Resetting the region homes the cursor on some terminals and not on others.
+  out_ += "\x1b[r";
+  column_ = 0;
+  row_ = 0;
 }
 
 void Painter::shapeCursor(const Frame* last) {

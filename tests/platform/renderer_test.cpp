@@ -29,8 +29,13 @@ class ModelTerminal {
       } else if (byte == '\r') {
         column = 1, ++i;
       } else if (byte == '\n') {
-        ASSERT_LT(row, 25) << "a line feed on the bottom row scrolls";
-        ++row, ++i;
+        if (row == marginBottom) {
+          scrollRegion();
+        } else {
+          ASSERT_LT(row, 25) << "a line feed on the bottom row scrolls the screen";
+          ++row;
+        }
+        ++i;
       } else {
         ASSERT_GE(byte, 0x20) << "control byte " << int(byte) << " sent";
         ASSERT_FALSE(autowrap) << "text sent with autowrap on";
@@ -84,8 +89,18 @@ class ModelTerminal {
   bool autowrap = true;
   bool visible = true;
   int shape = 0;
+  int marginTop = 1;
+  int marginBottom = 25;
 
  private:
+  // What a terminal with background colour erase does at the bottom margin.
+  void scrollRegion() {
+    for (int r = marginTop; r < marginBottom; ++r) {
+      for (int c = 1; c <= 80; ++c) cells[(r - 1) * 80 + c - 1] = cells[r * 80 + c - 1];
+    }
+    for (int c = 1; c <= 80; ++c) cells[(marginBottom - 1) * 80 + c - 1] = {' ', pen()};
+  }
+
   int pen() const {
     if (foreground < 0 || background < 0) return -1;
     return (blink ? 0x80 : 0) | background << 4 | foreground;
@@ -124,6 +139,12 @@ class ModelTerminal {
       column += first;
     } else if (final == 'D') {
       column -= first;
+    } else if (final == 'r') {
+      marginTop = numbers.empty() ? 1 : first;
+      marginBottom = numbers.size() < 2 ? 25 : numbers[1];
+      EXPECT_LT(marginTop, marginBottom) << "a scrolling region of one row";
+      EXPECT_LE(marginBottom, 25);
+      row = 1, column = 1;  // setting the region homes the cursor
     } else if (final == 'J' && parameters == "2") {
       for (ModelCell& cell : cells) cell = {' ', pen()};
     } else if (final == 'm') {
@@ -304,6 +325,42 @@ TEST(Renderer, FullRepaintDrawsEveryCellWithAutowrapOff) {
   EXPECT_TRUE(terminal.shows(next));
 }
 
+Frame textPage(int firstLine) {
+  Frame frame;
+  for (int row = 1; row <= 25; ++row) {
+    const std::string line = "Line " + std::to_string(firstLine + row) + " of a long message";
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      frame.at(static_cast<int>(i) + 1, row) = {static_cast<std::uint8_t>(line[i]), 0x07};
+    }
+  }
+  return frame;
+}
+
+TEST(Renderer, ScrolledTextIsMovedByTheTerminalNotSentAgain) {
+  struct Case {
+    const char* name;
+    int lines;
+    bool keepStatusRow;
+  };
+  for (const Case c : {Case{"one line, whole screen", 1, false}, Case{"three lines", 3, false},
+                       Case{"above a fixed status row", 1, true}}) {
+    Frame shown = textPage(0);
+    Frame next = textPage(c.lines);
+    if (c.keepStatusRow) {
+      for (int column = 1; column <= 80; ++column) {
+        shown.at(column, 25) = next.at(column, 25) = {'=', 0x70};
+      }
+    }
+    ModelTerminal terminal;
+    terminal.apply(render(nullptr, shown));
+    const std::string bytes = render(&shown, next);
+    // The rows that scroll in are sent whole; the rest is moved by the terminal.
+    EXPECT_LT(bytes.size(), 100u + 80u * c.lines) << c.name;
+    terminal.apply(bytes);
+    EXPECT_TRUE(terminal.shows(next)) << c.name;
+  }
+}
+
 TEST(Renderer, RandomChangesLeaveTheTerminalShowingTheNewFrame) {
   std::mt19937 random(62);
   const std::uint8_t attributes[] = {0x07, 0x1E, 0x1F, 0x70, 0x9E, 0x0F, 0x30};
@@ -317,6 +374,18 @@ TEST(Renderer, RandomChangesLeaveTheTerminalShowingTheNewFrame) {
   ASSERT_TRUE(terminal.shows(shown));
   for (int round = 0; round < 200; ++round) {
     Frame next = shown;
+    if (round % 5 == 4) {
+      // Part of the screen scrolls up, as a reading screen does.
+      const int top = 1 + static_cast<int>(random() % 20);
+      const int bottom = top + 1 + static_cast<int>(random() % (25 - top));
+      const int lines = 1 + static_cast<int>(random() % (bottom - top));
+      for (int row = top; row <= bottom; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+          next.at(column, row) =
+              row + lines <= bottom ? shown.at(column, row + lines) : randomCell();
+        }
+      }
+    }
     const int changes = round % 3 == 0 ? 1 : static_cast<int>(random() % 200);
     for (int k = 0; k < changes; ++k) {
       const auto start = random() % next.cells.size();
