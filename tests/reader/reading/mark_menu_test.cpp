@@ -56,7 +56,9 @@ std::string conferencePad() {
 
 // The pad opened as read mode holds it, every message unread, with "General" current.
 struct MarkHarness : PadHarness {
-  MarkHarness() {
+  // Without the index on disk the summaries come from the pad's header lines.
+  explicit MarkHarness(bool indexOnDisk = true) {
+    k.config.set(cfg::indexOnDisk, indexOnDisk ? 1 : 0);
     writePad(conferencePad());
     EXPECT_TRUE(openPadIndex(k));
     EXPECT_EQ(k.session.messageCount, kMessages);
@@ -193,6 +195,23 @@ TEST(MarkMenu, TheSubCommandsOfResultThree) {
     EXPECT_EQ(h.k.header.conference, "General") << c.line;
     EXPECT_EQ(h.console.keysLeft(), 0u) << c.line;
   }
+}
+
+TEST(MarkMenu, WorksOnThePadWithoutTheSummaryFile) {
+  MarkHarness set(false);
+  EXPECT_EQ(set.mark("mark set 10"), 3);
+  EXPECT_EQ(set.general(), std::string(15, 'r') + std::string(10, 'u'));
+  EXPECT_EQ(set.others(), "uuuu");
+
+  MarkHarness own(false);
+  EXPECT_EQ(own.mark("mark own"), 3);
+  EXPECT_EQ(own.general(), unreadOnly({4, 5}));
+
+  MarkHarness subject(false);
+  subject.setFlags(std::string(kMessages, 'r'));
+  EXPECT_EQ(subject.mark("mark subject ab"), 3);
+  EXPECT_EQ(subject.general(), unreadOnly({8, 9, 10}));
+  EXPECT_EQ(subject.k.readMode.currentMessage, kFirstGeneral);
 }
 
 TEST(MarkMenu, OwnTakesTheAliasWhenThereIsOne) {
