@@ -61,8 +61,11 @@ TEST_F(StartupTest, MainMenuAsTheUserSeesIt) {
 }
 
 TEST_F(StartupTest, SessionItemsComeBackToTheMainMenu) {
+  // Each session item opens the file picker; Esc gives up and the main menu comes back.
   h.console.type("1");
+  h.console.press(platform::key::kEscape);
   h.console.type("2");
+  h.console.press(platform::key::kEscape);
   h.console.type("4");
   EXPECT_EQ(runToEnd(h), 0);
   EXPECT_EQ(h.console.keysLeft(), 0u);
