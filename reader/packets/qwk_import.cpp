@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/qwk_conference_file.h"
 #include "platform/dos_file.h"
@@ -55,6 +57,20 @@ std::optional<std::uint32_t> conferenceNumber(std::string_view fileName) {
   return number;
 }
 
+// The packet is a stranger's archive, and an unpacker may restore links: a link planted
+// under the pad's name must not make the pad overwrite a file somewhere else.
+void removePlantedLink(std::string_view padName) {
+  std::error_code error;
+  const std::filesystem::path path = platform::hostPath(padName);
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
+    std::filesystem::remove(path, error);
+  }
+}
+
+bool contains(std::string_view text, char c) {
+  return std::memchr(text.data(), c, text.size()) != nullptr;
+}
+
 std::string renameReason(int error) {
   switch (error) {
     case ENOENT:
@@ -72,8 +88,9 @@ std::string renameReason(int error) {
 // Copies the messages of one conference into the pad.
 class ConferenceCopier {
  public:
-  ConferenceCopier(Kavrik& k, std::FILE* messages, platform::TextWriter& pad, int& counter)
-      : k_(k), messages_(messages), pad_(pad), counter_(counter) {}
+  ConferenceCopier(Kavrik& k, std::FILE* messages, std::FILE* padFile, platform::TextWriter& pad,
+                   int& counter)
+      : k_(k), messages_(messages), padFile_(padFile), pad_(pad), counter_(counter) {}
 
   void copy(std::FILE* index, const std::string& conferenceName) {
     std::uint8_t record[kIndexRecordSize];
@@ -110,8 +127,8 @@ class ConferenceCopier {
     pad_.write(padHeaderText(header, conferenceName, lineCount));
     fseeko(messages_, static_cast<off_t>(headerOffset_ + qwkBlockSize), SEEK_SET);
     for (int i = 0; i < textBlocks; ++i) {
-      const std::size_t length = readTextBlock();
-      pad_.write(std::string_view(text_, length));
+      const std::string_view block = readTextBlock();
+      std::fwrite(block.data(), 1, block.size(), padFile_);
     }
     pad_.write("\n\n");
   }
@@ -127,34 +144,60 @@ class ConferenceCopier {
       ++blocks;
       // Only what the copy writes counts: a line end after a NUL is never written, and a
       // line count above the lines written would hide the next message from the index.
-      const auto* begin = reinterpret_cast<const std::uint8_t*>(text_);
-      const auto* end = std::find(begin, begin + got, std::uint8_t{0});
-      lineCount += static_cast<int>(std::count(begin, end, qwkLineEnd));
+      const void* nul = std::memchr(text_, 0, got);
+      const std::size_t length =
+          nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - text_) : got;
+      lineCount +=
+          static_cast<int>(std::count(text_, text_ + length, static_cast<char>(qwkLineEnd)));
       if (got < qwkBlockSize) break;
     }
     return blocks;
   }
 
-  // One text block with its line ends and fillers replaced; the length up to its NUL.
-  std::size_t readTextBlock() {
-    std::memset(text_, 0, sizeof text_);
+  // One text block as it lies in the pad: read into a cleared buffer, taken up to its
+  // first NUL, line ends (0xE3, and a stray LF as the text mode would) written as CR LF and
+  // fillers as blanks. Done here rather than line by line through the text writer: a
+  // packet has a few hundred thousand lines, and one write per block is much cheaper.
+  std::string_view readTextBlock() {
+    // As if read into a cleared buffer: what the read did not fill is NUL.
     const std::size_t got = std::fread(text_, 1, qwkBlockSize, messages_);
-    const std::size_t length = std::strlen(text_);
-    for (std::size_t i = 0; i < got && i < length; ++i) {
-      const auto byte = static_cast<std::uint8_t>(text_[i]);
-      if (byte == qwkLineEnd) text_[i] = '\n';
-      if (byte == qwkFiller) text_[i] = ' ';
+    std::memset(text_ + got, 0, sizeof text_ - got);
+    std::string_view text(text_);
+    std::size_t length = 0;
+    // Nearly every block holds nothing but characters and line ends: those go in runs.
+    if (!contains(text, '\n') && !contains(text, static_cast<char>(qwkFiller))) {
+      while (!text.empty()) {
+        const std::size_t run = std::min(text.find(static_cast<char>(qwkLineEnd)), text.size());
+        std::memcpy(dosText_ + length, text.data(), run);
+        length += run;
+        if (run == text.size()) break;
+        dosText_[length++] = '\r';
+        dosText_[length++] = '\n';
+        text.remove_prefix(run + 1);
+      }
+      return {dosText_, length};
     }
-    return length;
+    for (const char c : text) {
+      const auto byte = static_cast<std::uint8_t>(c);
+      if (byte == qwkLineEnd || c == '\n') {
+        dosText_[length++] = '\r';
+        dosText_[length++] = '\n';
+      } else {
+        dosText_[length++] = byte == qwkFiller ? ' ' : c;
+      }
+    }
+    return {dosText_, length};
   }
 
   Kavrik& k_;
   std::FILE* messages_;
+  std::FILE* padFile_;
   platform::TextWriter& pad_;
   int& counter_;
   std::uint64_t headerOffset_ = 0;
   QwkBlock header_{};
   char text_[kTextBuffer]{};
+  char dosText_[2 * qwkBlockSize]{};
 };
 
 // Steps 6 and 7 after the messages: the conference file when there is none, and
@@ -185,18 +228,22 @@ QwkImportResult keepControlFile(Kavrik& k, QwkControlFile& control, std::string_
 }  // namespace
 
 QwkImportResult convertQwk(Kavrik& k, std::string_view padName) {
+  // Declared before the files, so they outlive them.
+  std::vector<char> messagesBuffer(kStreamBuffer);
+  std::vector<char> padBuffer(kStreamBuffer);
   platform::FilePtr messages = platform::openFile(kMessagesName, "rb");
   if (!messages) {
     importFailure(k, "Could not open MESSAGES.DAT for reading");
     return QwkImportResult::PacketFailed;
   }
-  std::setvbuf(messages.get(), nullptr, _IOFBF, kStreamBuffer);
+  std::setvbuf(messages.get(), messagesBuffer.data(), _IOFBF, messagesBuffer.size());
+  removePlantedLink(padName);
   platform::FilePtr pad = platform::openFile(padName, "wb");
   if (!pad) {
     importFailure(k, "Could not open " + std::string(padName) + " for writing");
     return QwkImportResult::PacketFailed;
   }
-  std::setvbuf(pad.get(), nullptr, _IOFBF, kStreamBuffer);
+  std::setvbuf(pad.get(), padBuffer.data(), _IOFBF, padBuffer.size());
   QwkControlFile control;
   if (!control.isOpen()) {
     importFailure(k, "Could not open CONTROL.DAT for reading");
@@ -206,7 +253,7 @@ QwkImportResult convertQwk(Kavrik& k, std::string_view padName) {
   showStatus(k, "Scanning conferences...");
   platform::TextWriter padText(pad.get());
   int counter = 0;
-  ConferenceCopier copier(k, messages.get(), padText, counter);
+  ConferenceCopier copier(k, messages.get(), pad.get(), padText, counter);
   for (const platform::FileInfo& file : platform::findFiles(".", "*.NDX")) {
     const std::optional<std::uint32_t> number = conferenceNumber(file.name);
     if (!number) continue;

@@ -333,6 +333,20 @@ TEST_F(QwkImportTest, FailedRenameIsShownAndTheConversionStands) {
   EXPECT_TRUE(dir.exists("CONTROL.DAT"));
 }
 
+TEST_F(QwkImportTest, APlantedLinkDoesNotLeadThePadOutOfTheDirectory) {
+  TempDir outside(false);
+  outside.write("precious", "keep me");
+  gen::Packet packet;
+  packet.conferences = {{0, "Main Board", {msg(1, "One", "a\n")}, {}, true}};
+  write(packet);
+  std::filesystem::create_symlink(outside.path() / "precious", dir.path() / "mybbs.qwp");
+
+  EXPECT_EQ(convert(), QwkImportResult::Converted);
+  EXPECT_EQ(outside.read("precious"), "keep me");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.path() / "MYBBS.QWP"));
+  EXPECT_NE(pad().find("Main Board message #1"), std::string::npos);
+}
+
 TEST_F(QwkImportTest, NoConferenceIndexGivesAnEmptyPad) {
   gen::Packet packet;
   packet.conferences = {{0, "Main Board", {msg(1, "One", "a\n")}, {}, true}};
