@@ -119,6 +119,33 @@ TEST_F(IntakeTest, AMissingUnpackerIsReportedAndTheMainMenuComesBack) {
   EXPECT_TRUE(exists("DL/MYBBS.ZIP"));
 }
 
+TEST_F(IntakeTest, BadInputEndsAtTheMainMenuWithItsMessage) {
+  dir.write("DL/MYBBS.ZIP", "PK\x03\x04junk"s);
+  const struct {
+    const char* what;
+    const char* downloadDir;
+    const char* unpackZip;
+    const char* keys;
+    const char* message;
+  } cases[] = {
+      {"no download directory, list", "NOWHERE", "unzip -o @p", "1\r", "No files found"},
+      {"no download directory, name", "NOWHERE", "unzip -o @p", "1MYBBS.ZIP\r",
+       "File not found (NOWHERE/MYBBS.ZIP)"},
+      {"an unpacker that fails and writes nothing", "DL", "false @p", "1MYBBS.ZIP\r",
+       "Could not open MYBBS for reading"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    config.set(cfg::downloadDir, c.downloadDir);
+    config.set(cfg::unpackZip, c.unpackZip);
+    applyConfig();
+    runUntilWaiting(c.keys);
+    EXPECT_TRUE(onScreen(c.message));
+    EXPECT_TRUE(run(c.keys + " 4"s));
+    EXPECT_TRUE(dir.exists("DL/MYBBS.ZIP"));
+  }
+}
+
 TEST_F(IntakeTest, QwkPacketNamesAndTheOldQwkFilesQuestion) {
   // The unpacker cannot start, so a run that goes on ends after unpacking.
   config.set(cfg::unpackZip, "no-such-unzip -o @p");
