@@ -60,7 +60,7 @@ class Rest {
 std::size_t findFrom(std::string_view line, std::string_view& conference,
                      std::string_view& number) {
   const std::size_t mark = line.find(kMessageMark);
-  if (mark == std::string_view::npos || mark > kConferenceLimit) return std::string_view::npos;
+  if (mark > kConferenceLimit) return std::string_view::npos;  // npos included
   const std::size_t numberStart = mark + kMessageMark.size();
   const std::size_t from = line.find(kFrom, numberStart);
   if (from == std::string_view::npos || from - numberStart > kNumberLimit) {
