@@ -105,6 +105,11 @@ void substitutePlaceholder(ProgramCall& call, std::string_view placeholder,
   for (std::size_t i = 1; i < words.size(); ++i) call.arguments.push_back(std::move(words[i]));
 }
 
+std::string fileArgument(std::string_view path) {
+  if (!path.empty() && path.front() == '-') return "./" + std::string(path);
+  return std::string(path);
+}
+
 StartResult runProgram(Kavrik& k, const ProgramCall& call) {
   std::vector<std::string> argv;
   argv.reserve(call.arguments.size() + 1);
@@ -209,7 +214,7 @@ std::vector<std::string> expandWildcards(const std::vector<std::string>& values)
       continue;
     }
     for (const platform::FileInfo& file : files) {
-      expanded.push_back(platform::joinPath(directory, file.name));
+      expanded.push_back(fileArgument(platform::joinPath(directory, file.name)));
     }
   }
   return expanded;

@@ -46,6 +46,10 @@ std::string substitutePlaceholder(std::string_view command, std::string_view pla
 void substitutePlaceholder(ProgramCall& call, std::string_view placeholder,
                            const std::vector<std::string>& values);
 
+// A file path as an argument: one that begins with "-" gets "./" before it, so that no
+// program takes a file name from the BBS for one of its options.
+std::string fileArgument(std::string_view path);
+
 // Starts the program, handing it the terminal, and waits for it to end. The swapping toggle
 // starts it the same way: a host that pages on its own has nothing to swap out.
 StartResult runProgram(Kavrik& k, const ProgramCall& call);

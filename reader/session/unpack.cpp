@@ -60,7 +60,7 @@ int unpackPacket(Kavrik& k, std::string_view packetPath) {
   k.session.archiveKind = static_cast<std::uint8_t>(kind);
   // The unpacker gets the path as the host names the file, whatever case the user typed.
   ProgramCall call = splitProgramArgs(unpackCommand(k, kind));
-  substitutePlaceholder(call, "@p", {platform::hostPath(packetPath)});
+  substitutePlaceholder(call, "@p", {fileArgument(platform::hostPath(packetPath))});
   const std::string error = runWithScreenSaved(k, call);
   if (error.empty()) return unpackDone;
   notice(k, error);

@@ -91,6 +91,12 @@ TEST(SubstitutePlaceholder, WildcardsBecomeTheMatchingFiles) {
   substitutePlaceholder(call, "@f", {"UP\\HEADER12.BBS", "UP\\MSG12*.TXT"});
   EXPECT_EQ(call.arguments, (Words{"@p", "UP\\HEADER12.BBS", "up/MSG1201.TXT", "up/msg1202.txt"}));
 
+  // A file that looks like an option stays a file name.
+  dir.write("-RF.TXT", "x");
+  ProgramCall dashed = splitProgramArgs("zip @p @f");
+  substitutePlaceholder(dashed, "@f", {"*.TXT"});
+  EXPECT_EQ(dashed.arguments, (Words{"@p", "./-RF.TXT"}));
+
   // Nothing matches: the mask goes on as it stands, for the program to report.
   ProgramCall none = splitProgramArgs("zip @p @f");
   substitutePlaceholder(none, "@f", {"MSG99*.TXT"});

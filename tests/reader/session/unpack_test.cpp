@@ -83,6 +83,10 @@ TEST_F(UnpackTest, TheKindsCommandRunsWithThePacketAsOneArgument) {
   h.k.config.set(cfg::unpackZip, "./record @p");
   EXPECT_EQ(unpack("MY DOWNLOADS/mybbs.qwk"), unpackDone);
   EXPECT_EQ(dir.read("ARGS"), "my downloads/MYBBS.QWK\n");
+  // A packet name that looks like an option stays a file name.
+  dir.write("-D.ZIP", "PK\x03\x04junk"s);
+  EXPECT_EQ(unpack("-D.ZIP"), unpackDone);
+  EXPECT_EQ(dir.read("ARGS"), "./-D.ZIP\n");
 }
 
 TEST_F(UnpackTest, AnUnpackerThatCannotStartIsReported) {
