@@ -44,8 +44,9 @@ Next carryOut(Kavrik& k);
 
 bool readMode(Kavrik& k, std::string_view padFileName) {
   ReadModeState& state = k.readMode;
+  // The reading position lives from entry to exit; nothing of an earlier pad may steer it.
+  state = ReadModeState{};
   k.session.allRead = false;
-  state.awaitingNextConference = false;
   k.pager.shownLines = 0;
   k.pager.pageLength = k.config.get(cfg::linesPerScreen);
 
@@ -64,16 +65,13 @@ bool readMode(Kavrik& k, std::string_view padFileName) {
   screen.writeFormat("Welcome to Kavrik, %s", k.config.get(cfg::yourName).c_str());
   showAllStatus(k, false, state.padBaseName);
 
-  const int first = state.currentMessage + 1;
-  if (first < k.session.messageCount && readSummary(k, first) == HeaderResult::Ok) {
-    // The first Enter shows this message; until then there is no current message.
-    state.jumped = false;
-    state.lastSaveName.clear();
-  } else {
+  const int firstUnread = state.currentMessage + 1;
+  if (firstUnread >= k.session.messageCount || readSummary(k, firstUnread) != HeaderResult::Ok) {
     state.currentMessage = 0;
     if (readSummary(k, 0) != HeaderResult::Ok) k.header.conference = "<no area>";
     k.session.allRead = true;
   }
+  // Nothing is shown yet: the first Enter shows the first unread message.
   noCurrentMessage(k);
 
   for (;;) {
@@ -94,8 +92,13 @@ bool readMode(Kavrik& k, std::string_view padFileName) {
   }
 
   k.padFiles.close();
+  setColors(k, colour::lightGrey, colour::black);
   screen.clearWindow();
   return k.session.allRead;
+}
+
+bool runReadMode(Kavrik& k, std::string_view padFileName) {
+  return readMode(k, padFileName);
 }
 
 namespace {
