@@ -11,6 +11,7 @@
 
 #include "reader/pad/pad_index.h"
 #include "tests/reader/reader_fixture.h"
+#include "tests/reader/session/session_scenario.h"
 #include "tests/support/temp_dir.h"
 #include "tools/qwk_packet_generator.h"
 
@@ -460,6 +461,26 @@ TEST_F(QwkImportTest, DamagedPacketsConvertWhatTheyCan) {
     EXPECT_EQ(countOf(pad, " message #"), c.messages) << pad;
     EXPECT_FALSE(each.exists("MESSAGES.DAT"));
   }
+}
+
+// The whole way: MYBBS.QWK picked in the download directory, unpacked by the real unzip,
+// converted, indexed and opened at its first message.
+TEST_F(SessionScenario, AQwkPacketPickedOpensAtItsFirstMessage) {
+  KAVRIK_REQUIRE_ARCHIVER("zip");
+  KAVRIK_REQUIRE_ARCHIVER("unzip");
+  const std::vector<std::string> files = gen::writePacket(gen::demoPacket(), dir.path() / "stage");
+  ASSERT_TRUE(gen::zipPacket(dir.path() / "stage", files, dir.path() / "DL" / "MYBBS.QWK"));
+
+  // Read mode drops an Enter typed ahead, so the first message is asked for by number.
+  runUntilWaiting("1MYBBS.QWK\r101\r");
+  EXPECT_TRUE(h.k.session.isQwk);
+  EXPECT_TRUE(dir.exists("MYBBS.QWP"));
+  EXPECT_TRUE(dir.exists("MYBBS.CTL"));
+  EXPECT_FALSE(dir.exists("MESSAGES.DAT"));
+  EXPECT_EQ(h.k.session.messageCount, 29);
+  EXPECT_TRUE(onScreen("Main Board message #101 from Sam Sysop to All."))
+      << h.console.screen().dump();
+  EXPECT_TRUE(onScreen("Hello everybody, and welcome aboard!"));
 }
 
 }  // namespace
