@@ -64,9 +64,16 @@ class Console {
   // printed when full-screen mode ends.
   virtual void printLine(std::string_view text) = 0;
 
-  // Hands the terminal to a child program and takes it back with a full repaint.
+  // Hands the terminal to a child program and takes it back with a full repaint. While the
+  // child runs the terminal keeps showing the program's screen, so that what the child
+  // writes follows it, as on a console that both share.
   virtual void suspend() = 0;
   virtual void resume() = 0;
+  // While suspended: shows text (code page 437) after what the child left on the terminal
+  // and waits there for a key, so the child's output stays readable until the user is done
+  // with it. Returns the key's first code.
+  // A console without a terminal of its own just waits.
+  virtual int waitAfterChild(std::string_view /*text*/) { return readKey(); }
 
   // Called, in normal program context, when a Ctrl-C / Ctrl-Break has been noticed.
   void setBreakHandler(std::function<void()> handler) { breakHandler_ = std::move(handler); }

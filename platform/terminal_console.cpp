@@ -80,7 +80,7 @@ void TerminalConsole::leaveFullScreen() {
   if (!fullScreen_) return;
   fullScreen_ = false;
   terminal_signals::disarmEmergencyRestore();
-  if (!suspended_) write(restoreSequence());
+  write(restoreSequence());
   suspended_ = false;
   leaveRawMode();
   shown_.reset();
@@ -114,8 +114,30 @@ void TerminalConsole::suspend() {
   present();
   suspended_ = true;
   terminal_signals::disarmEmergencyRestore();
-  write(restoreSequence());
+  // The alternate screen stays: the child writes below what the program showed.
+  write(kRendererReset);
   leaveRawMode();
+}
+
+int TerminalConsole::waitAfterChild(std::string_view text) {
+  if (!suspended_) return readKey();
+  write(cp437ToUtf8(text));
+  enterRawMode();
+  int code = -1;
+  while (code < 0) {
+    fillKeys(-1);
+    if (!pending().empty()) {
+      code = pending().front();
+      pending().pop_front();
+      // An extended key is one key: its scan code goes with it.
+      if (code == key::kExtended && !pending().empty()) pending().pop_front();
+    } else if (breakPending_) {
+      breakPending_ = false;  // Ctrl-C here only ends the wait
+      code = 3;
+    }
+  }
+  leaveRawMode();
+  return code;
 }
 
 void TerminalConsole::resume() {

@@ -35,6 +35,7 @@ class TerminalConsole final : public Console {
   void printLine(std::string_view text) override;
   void suspend() override;
   void resume() override;
+  int waitAfterChild(std::string_view text) override;
 
  protected:
   bool fillKeys(int timeoutMs) override;

@@ -94,9 +94,10 @@ void commandCommand(Kavrik& k, int wordCount) {
   {
     ReadingScreenKept kept(k);
     clearScreen(k);
-    const StartResult result = runProgram(k, interpreterCall(command, parameter));
-    screen.writeText("\nPress any key to return to Kavrik...");
-    if (waitKey(k) == platform::key::kExtended) waitKey(k);
+    // The key wait happens below the command's output, before the screen comes back.
+    ProgramCall call = interpreterCall(command, parameter);
+    call.pauseText = "\nPress any key to return to Kavrik...";
+    const StartResult result = runProgram(k, call);
     kept.restore(execErrorText(result));
   }
   if (saving) platform::removeFile(savedFile);

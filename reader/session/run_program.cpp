@@ -118,6 +118,7 @@ StartResult runProgram(Kavrik& k, const ProgramCall& call) {
 
   const TerminalHandedOver handedOver(k.console);
   const platform::SpawnResult spawned = platform::spawnAndWait(argv);
+  if (!call.pauseText.empty()) k.console.waitAfterChild(call.pauseText);
   return StartResult{spawned.exitStatus, spawned.dosError};
 }
 

@@ -19,6 +19,9 @@ struct Kavrik;
 struct ProgramCall {
   std::string program;
   std::vector<std::string> arguments;
+  // When not empty: shown after the program's own output, followed by a key wait, before
+  // the screen comes back, so the user can read what the program wrote.
+  std::string pauseText = {};
 };
 
 // What became of a start: the child's exit status, or the DOS error number of a program

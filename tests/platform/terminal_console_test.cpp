@@ -173,7 +173,10 @@ TEST_F(TerminalConsoleTest, SuspendHandsTheTerminalOverAndResumeRepaints) {
 
   console.suspend();
   EXPECT_FALSE(isRaw(pty_.settings()));
-  EXPECT_NE(pty_.output().find("\x1b[?1049l"), std::string::npos);
+  // The child writes below the program's screen: the alternate screen stays, reset.
+  const std::string handedOver = pty_.output();
+  EXPECT_EQ(handedOver.find("\x1b[?1049l"), std::string::npos);
+  EXPECT_NE(handedOver.find(kRendererReset), std::string::npos);
   std::raise(SIGINT);  // meant for the child, not for us
   console.resume();
   EXPECT_TRUE(isRaw(pty_.settings()));
@@ -183,6 +186,21 @@ TEST_F(TerminalConsoleTest, SuspendHandsTheTerminalOverAndResumeRepaints) {
   EXPECT_NE(repaint.find("Screen"), std::string::npos);
   EXPECT_FALSE(console.keyWaiting());
   EXPECT_EQ(breaks, 0);
+}
+
+TEST_F(TerminalConsoleTest, WaitAfterChildShowsItsTextBelowTheChildAndTakesOneKey) {
+  TerminalConsole console("Test", pty_.terminal(), pty_.terminal());
+  console.enterFullScreen();
+  console.present();
+  console.suspend();
+  pty_.output();
+  pty_.type("\x1b[Ax");  // Up, then a letter
+  EXPECT_EQ(console.waitAfterChild("\nPress any key \xE1"), key::kExtended);
+  EXPECT_FALSE(isRaw(pty_.settings())) << "the terminal is still the child's until resume";
+  EXPECT_NE(pty_.output().find("Press any key \xC3\x9F"), std::string::npos);
+  console.resume();
+  EXPECT_TRUE(console.keyWaiting());
+  EXPECT_EQ(console.readKey(), 'x') << "only the one key was taken";
 }
 
 TEST_F(TerminalConsoleTest, SmallTerminalShowsANoticeThenRepaints) {

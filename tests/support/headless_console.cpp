@@ -15,6 +15,13 @@ void HeadlessConsole::pressExtended(int scanCode) {
   script_.push_back(scanCode);
 }
 
+int HeadlessConsole::waitAfterChild(std::string_view text) {
+  afterChild_.append(text);
+  const int code = readKey();
+  if (code == platform::key::kExtended) readKey();
+  return code;
+}
+
 void HeadlessConsole::pressBreak() {
   script_.push_back(kBreak);
 }

@@ -38,9 +38,12 @@ class HeadlessConsole final : public platform::Console {
   void printLine(std::string_view text) override;
   void suspend() override { ++suspends_; }
   void resume() override {}
+  int waitAfterChild(std::string_view text) override;
 
   // What reached the user's normal terminal.
   const std::string& printed() const { return printed_; }
+  // What the program showed after its child programs' output.
+  const std::string& afterChild() const { return afterChild_; }
   bool fullScreen() const { return fullScreen_; }
   int suspends() const { return suspends_; }
   std::size_t keysLeft() const { return script_.size(); }
@@ -55,6 +58,7 @@ class HeadlessConsole final : public platform::Console {
   platform::FixedClock& clock_;
   std::deque<int> script_;
   std::string printed_;
+  std::string afterChild_;
   std::string heldBack_;
   bool fullScreen_ = false;
   bool breakPending_ = false;

@@ -272,6 +272,8 @@ TEST(CommandCommand, SavesTheMessageForTheShellCommandAndRemovesItAfterwards) {
   EXPECT_EQ(h.dir.read("kept.txt"), kFirstMessage);
   EXPECT_FALSE(h.dir.exists("out.txt"));
   EXPECT_EQ(h.console.suspends(), 1);
+  // The wait for the key stands below the command's own output.
+  EXPECT_EQ(h.console.afterChild(), "\nPress any key to return to Kavrik...");
   EXPECT_EQ(h.console.keysLeft(), 0u);
   // The reading screen is back, and the line after the command starts below the cursor.
   EXPECT_EQ(h.k.screen().dump(), screenBefore);
