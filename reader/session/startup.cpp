@@ -171,7 +171,11 @@ platform::HostKind detectHost() {
 }
 
 bool checkDiskSpace(Kavrik& k) {
-  if (platform::freeSpace(".") >= minimumDiskSpace) return false;
+  return checkDiskSpace(k, platform::freeSpace("."));
+}
+
+bool checkDiskSpace(Kavrik& k, std::uint64_t freeBytes) {
+  if (freeBytes >= minimumDiskSpace) return false;
   messageBox(k, 40, 7, colour::white, colour::blue, colour::yellow, 0, false,
              "WARNING: UNDER 100KB FREE ON DISK");
   const int answer = showMenu(

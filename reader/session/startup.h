@@ -1,6 +1,8 @@
 // Preparing the process, then the main menu.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/host.h"
 
 namespace kavrik {
@@ -24,6 +26,8 @@ platform::HostKind detectHost();
 
 // True when the user chose to abort because the disk is nearly full.
 bool checkDiskSpace(Kavrik& k);
+// The same for a known number of free bytes.
+bool checkDiskSpace(Kavrik& k, std::uint64_t freeBytes);
 void warnLowMemory(Kavrik& k);
 
 // "Thank you for using Kavrik." at the cursor, and in the user's terminal after the end.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include "platform/console.h"
 #include "reader/config/config_file.h"
 #include "reader/program_exit.h"
@@ -78,6 +81,59 @@ TEST_F(StartupTest, CtrlBreakInTheMenuEndsWithTheNoticeAndFarewell) {
   // The notice stood for one second before the screen was cleared.
   EXPECT_EQ(h.clock.milliseconds(), 1000);
   EXPECT_EQ(h.row(1).substr(0, 15), "Kavrik aborted.");
+}
+
+TEST(DiskSpace, WarnsBelowOneHundredKilobytesAndEscapeContinues) {
+  struct Case {
+    const char* name;
+    std::uint64_t freeBytes;
+    std::vector<int> keys;
+    bool abort;
+  };
+  const std::vector<Case> cases = {
+      {"exactly 100 KB: no question", 102400, {}, false},
+      {"one byte less: No aborts", 102399, {'1'}, true},
+      {"Enter takes the highlighted No", 0, {platform::key::kEnter}, true},
+      {"Yes continues", 1000, {'2'}, false},
+      {"Escape continues", 1000, {platform::key::kEscape}, false},
+  };
+  for (const Case& c : cases) {
+    ReaderHarness h;
+    for (const int key : c.keys) h.console.press(key);
+    EXPECT_EQ(checkDiskSpace(h.k, c.freeBytes), c.abort) << c.name;
+    EXPECT_EQ(h.console.keysLeft(), 0u) << c.name;
+    const bool warned = h.row(7).find("WARNING: UNDER 100KB FREE ON DISK") != std::string::npos;
+    // Going on clears rows 5 to 25, the warning with them.
+    EXPECT_EQ(warned, c.abort) << c.name;
+  }
+}
+
+TEST(DiskSpace, TheQuestionAsItStands) {
+  ReaderHarness h;
+  try {
+    checkDiskSpace(h.k, 5);
+  } catch (const ScriptRanDry&) {
+  }
+  // Two items centred on row 12: the frame spans rows 10 to 13.
+  EXPECT_NE(h.row(10).find(" Continue? "), std::string::npos);
+  EXPECT_NE(h.row(11).find(" 1. No    "), std::string::npos);
+  EXPECT_NE(h.row(12).find(" 2. Yes   "), std::string::npos);
+  EXPECT_EQ(h.row(25).substr(0, 12), "Abort to OS ");
+}
+
+TEST(Interpreter, AWrongShellIsReplacedFromThePath) {
+  ReaderHarness h;
+  setenv("SHELL", "/no/such/shell", 1);
+  findInterpreter(h.k);
+  const std::string shell = std::getenv("SHELL");
+  EXPECT_TRUE(shell.ends_with("/bash") || shell.ends_with("/sh")) << shell;
+  EXPECT_EQ(h.console.printed(),
+            "\nKavrik: SHELL environment variable is not properly initialized.\n");
+  EXPECT_EQ(h.clock.milliseconds(), 800);
+
+  ReaderHarness fine;
+  findInterpreter(fine.k);  // now it names a program: nothing is said
+  EXPECT_EQ(fine.console.printed(), "");
 }
 
 TEST(FirstStart, ConfigurationMenuComesFirstAndQuittingSavesNothing) {
