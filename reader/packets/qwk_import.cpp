@@ -14,6 +14,7 @@
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
 #include "reader/packets/qwk_control_file.h"
+#include "reader/packets/qwk_messages_file.h"
 #include "reader/session/session_steps.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/message_box.h"
@@ -32,7 +33,7 @@ constexpr std::size_t kMaxConferenceDigits = 8;
 // The work buffer of one text block: cleared before each read, so the block's text ends
 // at its first NUL or at the end of what was read.
 constexpr std::size_t kTextBuffer = 140;
-// Big stdio buffers: the packet and the pad stream through in large pieces.
+// A big stdio buffer: the pad streams out in large pieces.
 constexpr std::size_t kStreamBuffer = 64 * 1024;
 // The terminal is brought up to date now and then, not for every message.
 constexpr int kPresentEvery = 64;
@@ -88,8 +89,8 @@ std::string renameReason(int error) {
 // Copies the messages of one conference into the pad.
 class ConferenceCopier {
  public:
-  ConferenceCopier(Kavrik& k, std::FILE* messages, std::FILE* padFile, platform::TextWriter& pad,
-                   int& counter)
+  ConferenceCopier(Kavrik& k, QwkMessagesFile& messages, std::FILE* padFile,
+                   platform::TextWriter& pad, int& counter)
       : k_(k), messages_(messages), padFile_(padFile), pad_(pad), counter_(counter) {}
 
   void copy(std::FILE* index, const std::string& conferenceName) {
@@ -107,8 +108,8 @@ class ConferenceCopier {
  private:
   bool readHeaderBlock(std::uint32_t block) {
     headerOffset_ = static_cast<std::uint64_t>(block - 1) * qwkBlockSize;
-    if (fseeko(messages_, static_cast<off_t>(headerOffset_), SEEK_SET) != 0) return false;
-    return std::fread(header_.data(), 1, qwkBlockSize, messages_) == qwkBlockSize;
+    return messages_.readBlock(headerOffset_, reinterpret_cast<char*>(header_.data())) ==
+           qwkBlockSize;
   }
 
   void showProgress(const std::string& conferenceName) {
@@ -125,9 +126,8 @@ class ConferenceCopier {
     int lineCount = 0;
     const int textBlocks = countTextBlocks(header.blocks - 1, lineCount);
     pad_.write(padHeaderText(header, conferenceName, lineCount));
-    fseeko(messages_, static_cast<off_t>(headerOffset_ + qwkBlockSize), SEEK_SET);
     for (int i = 0; i < textBlocks; ++i) {
-      const std::string_view block = readTextBlock();
+      const std::string_view block = readTextBlock(textOffset(i));
       std::fwrite(block.data(), 1, block.size(), padFile_);
     }
     pad_.write("\n\n");
@@ -139,7 +139,7 @@ class ConferenceCopier {
   int countTextBlocks(int wanted, int& lineCount) {
     int blocks = 0;
     while (blocks < wanted) {
-      const std::size_t got = std::fread(text_, 1, qwkBlockSize, messages_);
+      const std::size_t got = messages_.readBlock(textOffset(blocks), text_);
       if (got == 0) break;
       ++blocks;
       // Only what the copy writes counts: a line end after a NUL is never written, and a
@@ -158,9 +158,9 @@ class ConferenceCopier {
   // first NUL, line ends (0xE3, and a stray LF as the text mode would) written as CR LF and
   // fillers as blanks. Done here rather than line by line through the text writer: a
   // packet has a few hundred thousand lines, and one write per block is much cheaper.
-  std::string_view readTextBlock() {
+  std::string_view readTextBlock(std::uint64_t offset) {
     // As if read into a cleared buffer: what the read did not fill is NUL.
-    const std::size_t got = std::fread(text_, 1, qwkBlockSize, messages_);
+    const std::size_t got = messages_.readBlock(offset, text_);
     std::memset(text_ + got, 0, sizeof text_ - got);
     std::string_view text(text_);
     std::size_t length = 0;
@@ -189,8 +189,12 @@ class ConferenceCopier {
     return {dosText_, length};
   }
 
+  std::uint64_t textOffset(int block) const {
+    return headerOffset_ + qwkBlockSize * (static_cast<std::uint64_t>(block) + 1);
+  }
+
   Kavrik& k_;
-  std::FILE* messages_;
+  QwkMessagesFile& messages_;
   std::FILE* padFile_;
   platform::TextWriter& pad_;
   int& counter_;
@@ -228,15 +232,13 @@ QwkImportResult keepControlFile(Kavrik& k, QwkControlFile& control, std::string_
 }  // namespace
 
 QwkImportResult convertQwk(Kavrik& k, std::string_view padName) {
-  // Declared before the files, so they outlive them.
-  std::vector<char> messagesBuffer(kStreamBuffer);
+  // Declared before the pad, so it outlives it.
   std::vector<char> padBuffer(kStreamBuffer);
-  platform::FilePtr messages = platform::openFile(kMessagesName, "rb");
-  if (!messages) {
+  QwkMessagesFile messages(kMessagesName);
+  if (!messages.isOpen()) {
     importFailure(k, "Could not open MESSAGES.DAT for reading");
     return QwkImportResult::PacketFailed;
   }
-  std::setvbuf(messages.get(), messagesBuffer.data(), _IOFBF, messagesBuffer.size());
   removePlantedLink(padName);
   platform::FilePtr pad = platform::openFile(padName, "wb");
   if (!pad) {
@@ -253,7 +255,7 @@ QwkImportResult convertQwk(Kavrik& k, std::string_view padName) {
   showStatus(k, "Scanning conferences...");
   platform::TextWriter padText(pad.get());
   int counter = 0;
-  ConferenceCopier copier(k, messages.get(), pad.get(), padText, counter);
+  ConferenceCopier copier(k, messages, pad.get(), padText, counter);
   for (const platform::FileInfo& file : platform::findFiles(".", "*.NDX")) {
     const std::optional<std::uint32_t> number = conferenceNumber(file.name);
     if (!number) continue;
@@ -269,7 +271,7 @@ QwkImportResult convertQwk(Kavrik& k, std::string_view padName) {
     index.reset();
     platform::removeFile(file.name);
   }
-  messages.reset();
+  messages.close();
   pad.reset();
 
   const QwkImportResult result = keepControlFile(k, control, padName);

@@ -1,0 +1,33 @@
+// MESSAGES.DAT read block by block at any offset. The import reads each message twice
+// (to count its lines, then to copy it) and mostly in file order, so one window of the file
+// kept in memory serves nearly every read without a seek.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos_file.h"
+
+namespace kavrik {
+
+class QwkMessagesFile {
+ public:
+  explicit QwkMessagesFile(std::string_view name);
+
+  bool isOpen() const { return file_ != nullptr; }
+  void close() { file_.reset(); }
+
+  // Copies the block of 128 bytes that starts at offset into out; the bytes copied, fewer
+  // (or none) where the file ends.
+  std::size_t readBlock(std::uint64_t offset, char* out);
+
+ private:
+  platform::FilePtr file_;
+  std::vector<char> window_;
+  std::uint64_t windowStart_ = 0;
+  std::size_t windowLength_ = 0;
+};
+
+}  // namespace kavrik
