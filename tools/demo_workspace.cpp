@@ -1,5 +1,6 @@
 // Makes a ready workspace for trying Kavrik: a directory with KAVRIK.CFG whose download,
-// upload and script directories lie inside it.
+// upload and script directories lie inside it, and the help screens that "?" shows, which
+// Kavrik reads from the directory it runs in.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -9,16 +10,41 @@
 
 namespace {
 
+constexpr const char* kHelpScreens[] = {"readmenu.ans", "readmenu.asc", "markmenu.ans",
+                                        "markmenu.asc", "replymnu.ans", "replymnu.asc",
+                                        "PICKMENU.ANS"};
+
 int usage() {
-  std::fputs("Usage: kavrik-demo-workspace DIRECTORY\n", stderr);
+  std::fputs("Usage: kavrik-demo-workspace DIRECTORY [HELP-DIRECTORY]\n", stderr);
   return 2;
+}
+
+// The help folder of the source tree this tool was built from; the tool runs from a build
+// directory of that tree, so its own source path is the one location that always fits.
+std::filesystem::path sourceHelpDir() {
+  return std::filesystem::path(__FILE__).parent_path().parent_path() / "help";
+}
+
+bool copyHelpScreens(const std::filesystem::path& from, const std::filesystem::path& to) {
+  for (const char* name : kHelpScreens) {
+    std::error_code error;
+    std::filesystem::copy_file(from / name, to / name,
+                               std::filesystem::copy_options::overwrite_existing, error);
+    if (error) {
+      std::fprintf(stderr, "Cannot copy the help screen %s: %s\n", (from / name).c_str(),
+                   error.message().c_str());
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) return usage();
+  if (argc != 2 && argc != 3) return usage();
   const std::filesystem::path root = argv[1];
+  const std::filesystem::path helpDir = argc == 3 ? argv[2] : sourceHelpDir();
   std::error_code error;
   for (const char* sub : {"DOWNLOAD", "UPLOAD", "SCRIPT"}) {
     std::filesystem::create_directories(root / sub, error);
@@ -27,6 +53,9 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+
+  // Before the configuration, whose presence tells tools/demo that the workspace is ready.
+  if (!copyHelpScreens(helpDir, root)) return 1;
 
   kavrik::ConfigRecord config;
   kavrik::applyDefaultConfig(config);
