@@ -10,6 +10,7 @@
 #include "platform/dos_file.h"
 #include "reader/reading/help_screen.h"
 #include "tests/reader/reader_fixture.h"
+#include "tests/reader/reading/read_mode_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace kavrik::test {
@@ -208,6 +209,23 @@ TEST(HelpFilePairs, ColouredAndPlainHoldTheSameText) {
       EXPECT_EQ(withoutTrailingBlanks(shown), withoutTrailingBlanks(asc[i]))
           << base << " line " << i + 1;
     }
+  }
+}
+
+// "?" at the Read prompt: the whole screen stays in view above the prompt that follows it,
+// in colour or plain as the configuration says.
+TEST(HelpFilesInReadMode, TheScreenStaysAboveThePrompt) {
+  for (const bool colours : {true, false}) {
+    ReadModeHarness h;
+    h.k.config.set(cfg::useColors, colours ? 1 : 0);
+    for (const char* name : {"readmenu.ans", "readmenu.asc"}) h.dir.write(name, helpFile(name));
+    const std::size_t lines = dosLines("readmenu.asc", helpFile("readmenu.asc")).size();
+
+    EXPECT_FALSE(h.run("?\r").has_value());
+    EXPECT_EQ(h.line(1), " Kavrik: Read mode commands") << colours;
+    EXPECT_EQ(h.promptLine(), "(General) Read Command:") << colours;
+    EXPECT_GT(h.console.screen().absoluteCursorRow(), static_cast<int>(lines)) << colours;
+    EXPECT_EQ(h.attributeAt(1, 1) != kGreyOnBlack, colours);
   }
 }
 
