@@ -8,6 +8,7 @@
 #include "platform/host.h"
 #include "platform/process.h"
 #include "reader/kavrik.h"
+#include "reader/reading/text_conversions.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/keys.h"
 #include "reader/ui/message_box.h"
@@ -25,14 +26,6 @@ long readRecord(std::string_view fileName, ConfigRecord& record) {
   const platform::FilePtr file = platform::openFile(fileName, "rb");
   if (!file) return -1;
   return static_cast<long>(std::fread(record.bytes().data(), 1, ConfigRecord::kSize, file.get()));
-}
-
-std::string upperCase(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return result;
 }
 
 std::string defaultEditor() {

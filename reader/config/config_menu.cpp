@@ -8,6 +8,7 @@
 #include "reader/config/config_file.h"
 #include "reader/config/config_screens.h"
 #include "reader/kavrik.h"
+#include "reader/reading/text_conversions.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/frame_window.h"
 #include "reader/ui/line_editor.h"
@@ -114,13 +115,6 @@ bool isValidConfigName(std::string_view name) {
   return name.find_first_of(".*?\\/:") == std::string_view::npos;
 }
 
-std::string upperCased(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 void loadNamedConfig(Kavrik& k, ConfigRecord& working) {
   const std::optional<std::string> typed = askConfigName(k, "KAVRIK");
   if (!typed) {
@@ -130,7 +124,7 @@ void loadNamedConfig(Kavrik& k, ConfigRecord& working) {
     notice(k, " Configuration NOT loaded ", 800, true);
     return;
   }
-  const std::string name = upperCased(*typed);
+  const std::string name = upperCase(*typed);
   clearNameBox(k);
   showStatus(k, "");
   if (!isValidConfigName(name)) {
@@ -168,7 +162,7 @@ bool saveNamedConfig(Kavrik& k, const ConfigRecord& working) {
   notice(k, "   Saving...   ", 0, false);
   // The status line shows the name as the user typed it; the file gets it in upper case.
   showStatus(k, "Saving configuration to " + *typed + ".cfg...");
-  const std::string fileName = upperCased(*typed + ".cfg");
+  const std::string fileName = upperCase(*typed + ".cfg");
   // A write that fails after the open is reported like a failed open: the live record
   // stays as it was and the user can try another name, rather than leaving with a file
   // that Kavrik would then refuse as too short.

@@ -6,20 +6,13 @@
 #include "platform/ansi_interpreter.h"
 #include "platform/dos_file.h"
 #include "reader/kavrik.h"
+#include "reader/reading/text_conversions.h"
 #include "reader/ui/colors.h"
 
 namespace kavrik {
 namespace {
 
 constexpr std::size_t kBlockSize = 79;
-
-std::string upperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
 
 }  // namespace
 

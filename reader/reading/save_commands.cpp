@@ -38,8 +38,6 @@ bool finish(Kavrik& k, const std::string& name, platform::FilePtr file, bool wri
 void writeOmenHeader(const MessageHeader& h, platform::TextWriter& out);
 void copyPadHeader(platform::LineReader& pad, platform::TextWriter& out);
 std::string_view daySuffix(std::string_view day);
-std::string upperCase(std::string text);
-void readSummaryKeepingPosition(Kavrik& k);
 
 }  // namespace
 
@@ -259,20 +257,12 @@ std::string_view daySuffix(std::string_view day) {
   return "th ";
 }
 
-std::string upperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
+}  // namespace
 
-// The pad has moved; the header goes back to the current message for the prompt. Without
-// a current message there still is none afterwards.
 void readSummaryKeepingPosition(Kavrik& k) {
   const bool noCurrent = k.header.number.empty();
   readSummary(k, k.readMode.currentMessage);
   if (noCurrent) k.header.number.clear();
 }
 
-}  // namespace
 }  // namespace kavrik

@@ -22,4 +22,8 @@ void splitCommand(Kavrik& k, int wordCount);
 void osCommand(Kavrik& k);
 void commandCommand(Kavrik& k, int wordCount);
 
+// After a command that moved the pad: the header goes back to the current message for the
+// prompt. Without a current message there still is none afterwards.
+void readSummaryKeepingPosition(Kavrik& k);
+
 }  // namespace kavrik

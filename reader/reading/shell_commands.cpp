@@ -10,6 +10,7 @@
 #include "reader/kavrik.h"
 #include "reader/pad/summary_reader.h"
 #include "reader/reading/save_commands.h"
+#include "reader/reading/text_conversions.h"
 #include "reader/session/run_program.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/keys.h"
@@ -34,8 +35,6 @@ class ReadingScreenKept {
 };
 
 void clearScreen(Kavrik& k);
-std::string upperCase(std::string text);
-void readSummaryKeepingPosition(Kavrik& k);
 
 }  // namespace
 
@@ -121,21 +120,6 @@ void clearScreen(Kavrik& k) {
   screen.setWindow(1, 1, platform::Screen::kColumns, platform::Screen::kRows);
   setColors(k, colour::lightGrey, colour::black);
   screen.clearWindow();
-}
-
-std::string upperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
-// The prompt shows the current message's conference again; without a current message
-// there still is none afterwards.
-void readSummaryKeepingPosition(Kavrik& k) {
-  const bool noCurrent = k.header.number.empty();
-  readSummary(k, k.readMode.currentMessage);
-  if (noCurrent) k.header.number.clear();
 }
 
 }  // namespace

@@ -53,6 +53,14 @@ int foldedCompare(std::string_view a, std::string_view b) {
   return common::foldedCompare(a, b);
 }
 
+std::string upperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
 void stripTrailing(std::string& line, char c) {
   while (!line.empty() && line.back() == c) line.pop_back();
 }

@@ -35,6 +35,9 @@ int foldedCompare(std::string_view a, std::string_view b, std::size_t n);
 // The same over the whole texts.
 int foldedCompare(std::string_view a, std::string_view b);
 
+// The text with a-z in upper case, as DOS upper-cases names; every other byte stays.
+std::string upperCase(std::string_view text);
+
 // Removes every c from the end of the line.
 void stripTrailing(std::string& line, char c);
 

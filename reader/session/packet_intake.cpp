@@ -6,6 +6,7 @@
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
 #include "reader/pad/pad_index.h"
+#include "reader/reading/text_conversions.h"
 #include "reader/session/return_packets.h"
 #include "reader/session/session_steps.h"
 #include "reader/ui/colors.h"
@@ -47,7 +48,6 @@ void deleteFiles(const std::vector<std::string>& names);
 std::vector<std::string> uploadFiles(const Kavrik& k, std::string_view mask);
 std::vector<std::string> replyFiles(const Kavrik& k);
 bool hasDigitsOnly(std::string_view text);
-std::string upperCase(std::string_view text);
 std::string_view namePart(std::string_view name);
 std::string_view extension(std::string_view name);
 bool startsWith(std::string_view text, std::string_view prefix);
@@ -386,14 +386,6 @@ bool hasDigitsOnly(std::string_view text) {
     if (c < '0' || c > '9') return false;
   }
   return true;
-}
-
-std::string upperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
 }
 
 // The name without its extension, and the extension with its dot; the extension is what

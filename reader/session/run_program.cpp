@@ -5,6 +5,7 @@
 #include "platform/dos_path.h"
 #include "platform/process.h"
 #include "reader/kavrik.h"
+#include "reader/reading/text_conversions.h"
 #include "reader/ui/colors.h"
 
 namespace kavrik {
@@ -14,7 +15,6 @@ namespace {
 constexpr int kColumns = platform::Screen::kColumns;
 constexpr int kRows = platform::Screen::kRows;
 
-std::string upperCase(std::string_view text);
 bool hasWildcard(std::string_view name);
 std::vector<std::string> expandWildcards(const std::vector<std::string>& values);
 
@@ -179,14 +179,6 @@ void SavedScreen::restore() {
 }
 
 namespace {
-
-std::string upperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
 
 bool hasWildcard(std::string_view name) {
   return name.find_first_of("*?") != std::string_view::npos;

@@ -7,6 +7,7 @@
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
+#include "reader/reading/text_conversions.h"
 #include "reader/session/run_program.h"
 #include "reader/session/session_steps.h"
 #include "reader/ui/colors.h"
@@ -24,7 +25,6 @@ constexpr std::size_t kSignatureBytes = 5;
 constexpr std::size_t kCopyPiece = 4096;
 
 std::string unpackCommand(const Kavrik& k, ArchiveKind kind);
-std::string upperCase(std::string_view text);
 std::string padNameOf(std::string_view packetPath);
 bool sameFile(std::string_view a, std::string_view b);
 void notice(Kavrik& k, std::string_view text);
@@ -123,14 +123,6 @@ std::string unpackCommand(const Kavrik& k, ArchiveKind kind) {
       break;
   }
   return {};
-}
-
-std::string upperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
 }
 
 // The name part of the packet path without its extension.

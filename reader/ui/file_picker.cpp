@@ -9,6 +9,7 @@
 #include "platform/dos_path.h"
 #include "platform/screen.h"
 #include "reader/kavrik.h"
+#include "reader/reading/text_conversions.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/frame_window.h"
 #include "reader/ui/keys.h"
@@ -65,7 +66,6 @@ class FileList {
   int row_ = 1;          // the selected row, 1..18
 };
 
-std::string upperCase(std::string_view text);
 PickResult listDirectory(Kavrik& k, std::string& name, std::string_view directory,
                          std::array<std::string, 3>& masks);
 
@@ -379,14 +379,6 @@ std::string FileList::askNewMask(const std::string& oldMask) {
   screen.moveCursor(1, platform::Screen::kRows);
   screen.clearToLineEnd();
   return oldMask;
-}
-
-std::string upperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
 }
 
 }  // namespace
