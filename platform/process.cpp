@@ -104,8 +104,8 @@ std::string findOnPath(const std::string& name) {
     const std::string path = hostPath(name);
     return isExecutableFile(path) ? path : std::string();
   }
-  const std::string here = hostPath(name);
-  if (isExecutableFile(here)) return joinPath(currentDirectory(), here);
+  // Not the current directory, as DOS would: packets are unpacked there, and a program
+  // that came in a packet must never be taken for the user's own.
   return searchPath(name);
 }
 
@@ -154,16 +154,21 @@ int locateProgram(const std::string& name, std::string& program) {
 }
 
 // The PATH search of execvp: an empty entry is the current directory.
+// The exact name first in every directory of PATH, then without regard to case, since a
+// name typed the DOS way ("UNZIP") means the same program.
 std::string searchPath(const std::string& name) {
   const std::string path = pathVariable();
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find(':', start);
-    if (end == std::string::npos) end = path.size();
-    const std::string directory = end > start ? path.substr(start, end - start) : ".";
-    std::string candidate = joinPath(directory, name);
-    if (isExecutableFile(candidate)) return candidate;
-    start = end + 1;
+  for (const bool anyCase : {false, true}) {
+    std::size_t start = 0;
+    while (start <= path.size()) {
+      std::size_t end = path.find(':', start);
+      if (end == std::string::npos) end = path.size();
+      const std::string directory = end > start ? path.substr(start, end - start) : ".";
+      const std::string joined = joinPath(directory, name);
+      std::string candidate = anyCase ? hostPath(joined) : joined;
+      if (isExecutableFile(candidate)) return candidate;
+      start = end + 1;
+    }
   }
   return {};
 }

@@ -26,8 +26,9 @@ int dosErrorNumber(int errnoValue);
 std::string environmentValue(const char* name);  // empty when unset
 void setEnvironmentValue(const char* name, const std::string& value);
 
-// Finds an executable file by name in the directories of PATH, the current directory
-// first; empty when none.
+// Finds an executable file by name in the directories of PATH (a name with a separator or a
+// drive prefix is taken as a path); the exact name first, then without regard to case.
+// Empty when none.
 std::string findOnPath(const std::string& name);
 bool isExecutableFile(const std::string& path);
 

@@ -120,7 +120,7 @@ TEST(DosErrorNumber, MapsErrnoToTheExecErrorTable) {
   EXPECT_EQ(platform::dosErrorNumber(ETXTBSY), ETXTBSY);
 }
 
-TEST(FindOnPath, LooksInTheCurrentDirectoryFirstThenPath) {
+TEST(FindOnPath, LooksInPathButNeverInTheCurrentDirectory) {
   TempDir dir;
   makeExecutable(dir, "bin1/tool", "#!/bin/sh\n");
   makeExecutable(dir, "bin2/tool", "#!/bin/sh\n");
@@ -134,9 +134,24 @@ TEST(FindOnPath, LooksInTheCurrentDirectoryFirstThenPath) {
   EXPECT_EQ(platform::findOnPath("bin1"), "");
   EXPECT_EQ(platform::findOnPath("./BIN1/TOOL"), "./bin1/tool");
 
+  // A program in the current directory (where packets are unpacked) is never taken.
   makeExecutable(dir, "tool", "#!/bin/sh\n");
-  const std::string here = platform::findOnPath("tool");
-  EXPECT_TRUE(std::filesystem::equivalent(here, dir.file("tool"))) << here;
+  makeExecutable(dir, "shell", "#!/bin/sh\n");
+  EXPECT_EQ(platform::findOnPath("tool"), dir.file("bin1/tool"));
+  EXPECT_EQ(platform::findOnPath("shell"), "");
+}
+
+TEST(FindOnPath, ABareNameInAnyCaseFindsTheProgramExactCaseFirst) {
+  TempDir dir;
+  makeExecutable(dir, "bin1/edit", "#!/bin/sh\n");
+  makeExecutable(dir, "bin2/EDIT", "#!/bin/sh\n");
+  makeExecutable(dir, "bin2/unpack", "#!/bin/sh\n");
+  PathOverride path(dir.file("bin1") + ":" + dir.file("bin2"));
+
+  EXPECT_EQ(platform::findOnPath("EDIT"), dir.file("bin2/EDIT"));  // exact case wins
+  EXPECT_EQ(platform::findOnPath("Edit"), dir.file("bin1/edit"));
+  EXPECT_EQ(platform::findOnPath("UNPACK"), dir.file("bin2/unpack"));
+  EXPECT_EQ(platform::spawnAndWait({"UNPACK"}).dosError, 0);
 }
 
 TEST(FindOnPath, IsExecutableFileWantsAnExecutableRegularFile) {
