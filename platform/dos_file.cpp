@@ -1,5 +1,8 @@
 #include "platform/dos_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <sys/types.h>
 
 #include <cerrno>
@@ -22,10 +25,26 @@ FilePtr openFile(std::string_view dosPath, const char* mode) {
     errno = ENOENT;
     return nullptr;
   }
-  // Close-on-exec, so that the archivers and editors we start never inherit our files.
-  std::string closeOnExec(mode);
-  closeOnExec.push_back('e');
-  return FilePtr(std::fopen(path.c_str(), closeOnExec.c_str()));
+  const std::string_view how(mode);
+  const bool reading = how.find('r') != std::string_view::npos;
+  const bool update = how.find('+') != std::string_view::npos;
+  if (reading && !update) {
+    // Close-on-exec, so that the archivers and editors we start never inherit our files.
+    std::string closeOnExec(mode);
+    closeOnExec.push_back('e');
+    return FilePtr(std::fopen(path.c_str(), closeOnExec.c_str()));
+  }
+  // A file written is never reached through a symbolic link: an archive from a BBS can
+  // carry links named like the files we write (PADBASE.IDX -> somewhere in the home).
+  int flags = O_CLOEXEC | O_NOFOLLOW | O_CREAT | (update ? O_RDWR : O_WRONLY);
+  if (how.find('w') != std::string_view::npos) flags |= O_TRUNC;
+  if (how.find('a') != std::string_view::npos) flags |= O_APPEND;
+  if (reading) flags &= ~O_CREAT;
+  const int fd = ::open(path.c_str(), flags, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, mode);
+  if (!file) ::close(fd);
+  return FilePtr(file);
 }
 
 LineReader::LineReader(std::FILE* file, Mode mode)

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -70,6 +71,37 @@ std::vector<Piece> modelPieces(std::string_view disk, bool text, std::size_t buf
     pieces.push_back(piece);
   }
   return pieces;
+}
+
+TEST(OpenFile, NeverWritesThroughASymbolicLink) {
+  TempDir dir;
+  dir.write("target", "precious");
+  std::filesystem::create_symlink(dir.file("target"), dir.file("MYBBS.IDX"));
+  for (const char* mode : {"wb", "ab", "r+b", "w"}) {
+    EXPECT_EQ(platform::openFile("mybbs.idx", mode), nullptr) << mode;
+  }
+  EXPECT_EQ(dir.read("target"), "precious");
+  EXPECT_NE(platform::openFile("MYBBS.IDX", "rb"), nullptr) << "reading may follow it";
+
+  // Ordinary files open in every mode, and "w" empties, "a" appends.
+  dir.write("plain.txt", "abc");
+  {
+    const platform::FilePtr append = platform::openFile("PLAIN.TXT", "ab");
+    ASSERT_NE(append, nullptr);
+    std::fputs("def", append.get());
+  }
+  EXPECT_EQ(dir.read("plain.txt"), "abcdef");
+  {
+    const platform::FilePtr update = platform::openFile("plain.txt", "r+b");
+    ASSERT_NE(update, nullptr);
+    std::fputs("X", update.get());
+  }
+  EXPECT_EQ(dir.read("plain.txt"), "Xbcdef");
+  EXPECT_NE(platform::openFile("plain.txt", "wb"), nullptr);
+  EXPECT_EQ(dir.read("plain.txt"), "");
+  EXPECT_EQ(platform::openFile("missing.txt", "r+b"), nullptr);
+  EXPECT_NE(platform::openFile("NEW.TXT", "wb"), nullptr);
+  EXPECT_TRUE(dir.exists("NEW.TXT"));
 }
 
 TEST(LineReader, DeliversPiecesLikeFgetsOnADosStream) {
