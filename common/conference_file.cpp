@@ -139,7 +139,10 @@ MembershipResult setMembership(const std::string& cnfPath, std::string_view want
 MembershipResult writeMembership(const std::string& cnfPath, std::string_view wantedName,
                                  bool joined, const NameConversion& convert) {
   const std::string tempPath = membershipTempPath(cnfPath);
-  FilePtr out(std::fopen(tempPath.c_str(), "wb"));
+  // A KAVRIK.TMP left over (or planted as a link by an archive) goes first; the new one is
+  // created exclusively, so nothing is ever written through a link.
+  std::remove(tempPath.c_str());
+  FilePtr out(std::fopen(tempPath.c_str(), "wbx"));
   if (!out) return MembershipResult::TempNotCreated;
   {
     // Only to learn whether the file can be read before anything is decided.

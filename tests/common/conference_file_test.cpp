@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,17 @@ TEST(SetMembership, ANameNoEntryCarriesLeavesTheFileAsItWas) {
   ASSERT_EQ(common::setMembership(dir.file("PAD.CNF"), "Nowhere", true), MembershipResult::Updated);
   EXPECT_EQ(dir.read("PAD.CNF"), kToolFile);
   EXPECT_FALSE(dir.exists("KAVRIK.TMP"));
+}
+
+TEST(SetMembership, ALeftOverOrPlantedTempFileIsReplacedNotWrittenThrough) {
+  TempDir dir;
+  dir.write("PAD.CNF", kToolFile);
+  dir.write("elsewhere", "precious");
+  std::filesystem::create_symlink(dir.file("elsewhere"), dir.file("KAVRIK.TMP"));
+  ASSERT_EQ(common::setMembership(dir.file("PAD.CNF"), "Nowhere", true), MembershipResult::Updated);
+  EXPECT_EQ(dir.read("elsewhere"), "precious");
+  EXPECT_EQ(dir.read("PAD.CNF"), kToolFile);
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.file("PAD.CNF")));
 }
 
 TEST(SetMembership, AnEmptyFlagLineGainsTheFlagAndKeepsItsLineEnd) {
