@@ -58,14 +58,31 @@ LineReader::LineReader(std::FILE* file, Mode mode)
 // is a CR at the end of the buffer, whose fate depends on the byte after it.
 bool LineReader::readLine(std::string& line, std::size_t bufferSize) {
   line.clear();
+  return readPiece(&line, bufferSize);
+}
+
+bool LineReader::skipLine(std::size_t bufferSize) {
+  return readPiece(nullptr, bufferSize);
+}
+
+bool LineReader::readPiece(std::string* line, std::size_t bufferSize) {
   if (bufferSize < 2 || sawCtrlZ_) return false;
   const std::size_t capacity = bufferSize - 1;
   const bool text = mode_ == Mode::Text;
-  while (line.size() < capacity) {
+  std::size_t delivered = 0;
+  const auto deliver = [&](const char* bytes, std::size_t count) {
+    if (line) line->append(bytes, count);
+    delivered += count;
+  };
+  const auto deliverLineFeed = [&] {
+    if (line) line->push_back('\n');
+    ++delivered;
+  };
+  while (delivered < capacity) {
     if (position_ == length_ && !refill()) break;
     const char* const data = buffer_.data() + position_;
     const std::size_t available = length_ - position_;
-    std::size_t take = std::min(available, capacity - line.size());
+    std::size_t take = std::min(available, capacity - delivered);
 
     const auto* newline = static_cast<const char*>(std::memchr(data, '\n', take));
     if (text) {
@@ -80,8 +97,8 @@ bool LineReader::readLine(std::string& line, std::size_t bufferSize) {
     if (newline) {
       const auto lineEnd = static_cast<std::size_t>(newline - data);
       const bool crlf = text && lineEnd > 0 && data[lineEnd - 1] == '\r';
-      line.append(data, crlf ? lineEnd - 1 : lineEnd);
-      line.push_back('\n');
+      deliver(data, crlf ? lineEnd - 1 : lineEnd);
+      deliverLineFeed();
       position_ += lineEnd + 1;
       return true;
     }
@@ -90,26 +107,26 @@ bool LineReader::readLine(std::string& line, std::size_t bufferSize) {
       if (take < available) {
         // The byte after the CR is here: a LF makes the pair one line end.
         if (data[take] == '\n') {
-          line.append(data, take - 1);
-          line.push_back('\n');
+          deliver(data, take - 1);
+          deliverLineFeed();
           position_ += take + 1;
           return true;
         }
       } else if (!sawCtrlZ_) {
-        line.append(data, take - 1);
+        deliver(data, take - 1);
         position_ += take - 1;
         if (refill()) continue;
         // Nothing follows the CR: it stays a CR.
-        line.push_back('\r');
+        deliver("\r", 1);
         ++position_;
         break;
       }
     }
-    line.append(data, take);
+    deliver(data, take);
     position_ += take;
     if (sawCtrlZ_) break;
   }
-  return !line.empty();
+  return delivered > 0;
 }
 
 bool LineReader::seek(std::uint64_t offset) {

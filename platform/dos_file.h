@@ -35,6 +35,8 @@ class LineReader {
   // at a Ctrl-Z byte too) when nothing was read, and always for a bufferSize below 2. A NUL
   // byte in the file is delivered like any other byte.
   bool readLine(std::string& line, std::size_t bufferSize);
+  // Passes over the piece that readLine would deliver, without copying it.
+  bool skipLine(std::size_t bufferSize);
   // Offset on disk of the next byte that readLine would deliver.
   std::uint64_t tell() const { return bufferStart_ + position_; }
   // Goes to a byte offset on disk.
@@ -43,6 +45,8 @@ class LineReader {
 
  private:
   bool refill();
+  // readLine into line, or skipLine when line is null.
+  bool readPiece(std::string* line, std::size_t bufferSize);
 
   std::FILE* file_;
   Mode mode_;

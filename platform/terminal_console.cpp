@@ -237,7 +237,9 @@ void TerminalConsole::handleSignals() {
 void TerminalConsole::endOnSignal(int signal) {
   leaveFullScreen();
   leaveRawMode();
-  std::exit(128 + signal);
+  // Ended from outside, or the terminal is gone: nothing more of the program runs, as after
+  // Ctrl-Break, and no exit handler may wait on a terminal that is no longer there.
+  _exit(128 + signal);
 }
 
 void TerminalConsole::showScreen() {

@@ -61,8 +61,7 @@ class SummaryWriter {
 };
 
 void passOverLines(platform::LineReader& in, int count) {
-  std::string line;
-  for (int i = 0; i < count && in.readLine(line, kScanLineBuffer); ++i) {
+  for (int i = 0; i < count && in.skipLine(kScanLineBuffer); ++i) {
   }
 }
 

@@ -45,6 +45,18 @@ std::vector<Piece> readPieces(const std::string& path, LineReader::Mode mode,
   return pieces;
 }
 
+// Where skipLine leaves the reader after each piece it passes over.
+std::vector<std::uint64_t> skippedTells(const std::string& path, LineReader::Mode mode,
+                                        std::size_t bufferSize) {
+  platform::FilePtr file = platform::openFile(path, "rb");
+  EXPECT_TRUE(file);
+  std::vector<std::uint64_t> tells;
+  if (!file) return tells;
+  LineReader reader(file.get(), mode);
+  while (reader.skipLine(bufferSize)) tells.push_back(reader.tell());
+  return tells;
+}
+
 // What fgets gives on a DOS stream, one byte at a time: the stream turns CR LF into LF and
 // ends at Ctrl-Z in text mode; each piece holds at most bufferSize - 1 bytes and ends after
 // a LF. The tell of a piece is the disk offset after its last byte.
@@ -200,8 +212,14 @@ TEST(LineReader, AgreesWithTheByteModelOnRandomText) {
          {std::size_t{3}, std::size_t{80}, std::size_t{4096}, std::size_t{70000}}) {
       for (bool text : {true, false}) {
         const auto mode = text ? LineReader::Mode::Text : LineReader::Mode::Binary;
-        EXPECT_EQ(readPieces("random.txt", mode, bufferSize), modelPieces(disk, text, bufferSize))
+        const std::vector<Piece> model = modelPieces(disk, text, bufferSize);
+        EXPECT_EQ(readPieces("random.txt", mode, bufferSize), model)
             << "round " << round << ", buffer of " << bufferSize << (text ? ", text" : ", binary");
+        // Passing over pieces ends where reading them would.
+        std::vector<std::uint64_t> modelTells;
+        for (const Piece& piece : model) modelTells.push_back(piece.tell);
+        EXPECT_EQ(skippedTells("random.txt", mode, bufferSize), modelTells)
+            << "skipping, round " << round << ", buffer of " << bufferSize;
       }
     }
   }
