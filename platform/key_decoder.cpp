@@ -17,6 +17,9 @@ void extended(std::vector<int>& keys, int scanCode) {
 
 // The vt220 numbered keys (ESC [ n ~), which rxvt also sends with ^ $ @ for modifiers.
 int numberedKey(int number);
+// The arrows, Home and End as both CSI and SS3 end them; lower case is rxvt's modified
+// form (Shift after CSI, Ctrl after SS3). 0 for any other final byte.
+int cursorKey(unsigned char final);
 int firstNumber(const std::string& parameters);
 
 }  // namespace
@@ -169,23 +172,8 @@ void KeyDecoder::utf8(unsigned char byte, std::vector<int>& keys) {
 
 void KeyDecoder::finishCsi(unsigned char final, std::vector<int>& keys) const {
   if (!parameters_.empty() && parameters_[0] >= '<') return;  // private replies, not keys
+  if (const int scanCode = cursorKey(final)) return extended(keys, scanCode);
   switch (final) {
-    case 'A':
-    case 'a':  // rxvt: with Shift
-      return extended(keys, key::kUp);
-    case 'B':
-    case 'b':
-      return extended(keys, key::kDown);
-    case 'C':
-    case 'c':
-      return extended(keys, key::kRight);
-    case 'D':
-    case 'd':
-      return extended(keys, key::kLeft);
-    case 'H':
-      return extended(keys, key::kHome);
-    case 'F':
-      return extended(keys, key::kEnd);
     case 'Z':
       return extended(keys, key::kShiftTab);
     case '~':
@@ -200,23 +188,8 @@ void KeyDecoder::finishCsi(unsigned char final, std::vector<int>& keys) const {
 }
 
 void KeyDecoder::finishSs3(unsigned char final, std::vector<int>& keys) const {
+  if (const int scanCode = cursorKey(final)) return extended(keys, scanCode);
   switch (final) {
-    case 'A':
-    case 'a':  // rxvt: with Ctrl
-      return extended(keys, key::kUp);
-    case 'B':
-    case 'b':
-      return extended(keys, key::kDown);
-    case 'C':
-    case 'c':
-      return extended(keys, key::kRight);
-    case 'D':
-    case 'd':
-      return extended(keys, key::kLeft);
-    case 'H':
-      return extended(keys, key::kHome);
-    case 'F':
-      return extended(keys, key::kEnd);
     case 'M':  // keypad Enter in application mode
       keys.push_back(key::kEnter);
       return;
@@ -228,6 +201,29 @@ void KeyDecoder::finishSs3(unsigned char final, std::vector<int>& keys) const {
 }
 
 namespace {
+
+int cursorKey(unsigned char final) {
+  switch (final) {
+    case 'A':
+    case 'a':
+      return key::kUp;
+    case 'B':
+    case 'b':
+      return key::kDown;
+    case 'C':
+    case 'c':
+      return key::kRight;
+    case 'D':
+    case 'd':
+      return key::kLeft;
+    case 'H':
+      return key::kHome;
+    case 'F':
+      return key::kEnd;
+    default:
+      return 0;
+  }
+}
 
 int numberedKey(int number) {
   switch (number) {
