@@ -9,6 +9,7 @@
 
 #include "platform/process.h"
 #include "tests/reader/reader_fixture.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/temp_dir.h"
 
 namespace kavrik::test {
@@ -173,8 +174,7 @@ TEST(RunWithScreenSaved, PutsTheScreenBackExactly) {
 }
 
 TEST(InterpreterCall, ShellAloneOrOneCommandLineAfterMinusC) {
-  const std::string shell = platform::environmentValue("SHELL");
-  platform::setEnvironmentValue("SHELL", "/bin/sh");
+  const ScopedEnvironmentValue shell{"SHELL", "/bin/sh"};
   const ProgramCall alone = interpreterCall();
   EXPECT_EQ(alone.program, "/bin/sh");
   EXPECT_TRUE(alone.arguments.empty());
@@ -186,7 +186,6 @@ TEST(InterpreterCall, ShellAloneOrOneCommandLineAfterMinusC) {
   ReaderHarness h;
   EXPECT_TRUE(runProgram(h.k, interpreterCall("echo", "a b > OUT.TXT")).started());
   EXPECT_EQ(dir.read("OUT.TXT"), "a b\n");
-  platform::setEnvironmentValue("SHELL", shell);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "reader/program_exit.h"
 #include "reader/session/startup.h"
 #include "tests/reader/reader_fixture.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/temp_dir.h"
 
 namespace kavrik::test {
@@ -31,6 +32,8 @@ struct StartupTest : ::testing::Test {
     ReaderHarness defaults;
     saveConfigAs(defaults.k.config, "KAVRIK");
   }
+  // Whatever the caller's environment holds, the interpreter check passes quietly.
+  ScopedEnvironmentValue shell{"SHELL", "/bin/sh"};
   TempDir dir;
   ReaderHarness h;
 };
@@ -123,7 +126,7 @@ TEST(DiskSpace, TheQuestionAsItStands) {
 
 TEST(Interpreter, AWrongShellIsReplacedFromThePath) {
   ReaderHarness h;
-  setenv("SHELL", "/no/such/shell", 1);
+  const ScopedEnvironmentValue wrong{"SHELL", "/no/such/shell"};
   findInterpreter(h.k);
   const std::string shell = std::getenv("SHELL");
   EXPECT_TRUE(shell.ends_with("/bash") || shell.ends_with("/sh")) << shell;
