@@ -61,7 +61,9 @@ QwkConferenceFileResult writeQwkConferenceFile(const std::string& controlDatPath
     }
     while (ok && control.readLine(line, kCnfLineChars)) {
       ok = writeLine(out.get(), line) && writeLine(out.get(), std::string(kQwkFlags));
-      if (!control.readLine(line, kCnfLineChars) || leadingNumber(line) <= 0) break;
+      // Conference numbers are whatever the BBS uses; only a line that reads as 0 (or no
+      // number at all) ends the list.
+      if (!control.readLine(line, kCnfLineChars) || leadingNumber(line) == 0) break;
     }
   }
   ok = ok && std::fflush(out.get()) == 0 && !std::ferror(out.get());

@@ -60,6 +60,24 @@ TEST(WriteQwkConferenceFile, TheListEndsWithTheFile) {
   EXPECT_EQ(dir.read("X.CNF"), "BBS\r\nMain\r\n+---+--\r\nLast\r\n+---+--\r\n");
 }
 
+TEST(WriteQwkConferenceFile, OnlyANumberOfZeroOrNoNumberEndsTheList) {
+  struct Case {
+    std::string numberLine;
+    bool goesOn;
+  };
+  const Case cases[] = {{"3", true}, {"-3", true}, {" 7 x", true}, {"0", false}, {"x", false}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.write("CONTROL.DAT",
+              "BBS\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n0\nMain\n" + c.numberLine + "\nNext\n");
+    ASSERT_EQ(common::writeQwkConferenceFile(dir.file("CONTROL.DAT"), dir.file("X.CNF")),
+              QwkConferenceFileResult::Written);
+    EXPECT_EQ(dir.read("X.CNF"),
+              std::string("BBS\r\nMain\r\n+---+--\r\n") + (c.goesOn ? "Next\r\n+---+--\r\n" : ""))
+        << c.numberLine;
+  }
+}
+
 TEST(WriteQwkConferenceFile, AnExistingConferenceFileStaysUntouched) {
   TempDir dir;
   dir.write("CONTROL.DAT", kControlDat);
