@@ -124,12 +124,14 @@ bool write(std::FILE* out, std::string_view bytes) {
 // Steps after both files are open; returns the text that ends the run.
 std::string_view convertListing(common::DosTextReader& listing, std::FILE* destination,
                                 std::string_view bbsName, ConsoleRow& console) {
+  // The two heading lines are taken whole: a heading padded past 79 characters by the
+  // capture must not turn its own tail into the second line.
   std::string piece;
-  listing.readPiece(piece, kListingPieceChars);
+  listing.readLine(piece, kListingPieceChars);
   if (common::foldedCompare(untilNul(piece), kHeading, kHeading.size()) != 0) {
     return "Check mismatch: First line of source file should be \"Conference Status\".\n";
   }
-  if (!listing.readPiece(piece, kListingPieceChars) ||
+  if (!listing.readLine(piece, kListingPieceChars) ||
       untilNul(piece).substr(0, kUnderline.size()) != kUnderline) {
     return "Check mismatch: Second line of source file should be \"-----------------\".\n";
   }

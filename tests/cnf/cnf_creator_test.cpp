@@ -101,6 +101,13 @@ TEST(CnfCreator, AcceptsTheHeaderInAnyCaseAndLfLineEnds) {
   EXPECT_EQ(run.cnf, "My BBS\r\nOne\r\n+------");
 }
 
+TEST(CnfCreator, HeadingLinesPaddedPast79CharactersAreStillOneLineEach) {
+  TempDir dir;
+  const ToolRun run = runOn(dir, "Conference Status" + std::string(70, ' ') + "\r\n" +
+                                     std::string(90, '-') + "\r\nOne: Alias\r\n");
+  EXPECT_EQ(run.cnf, "My BBS\r\nOne\r\n+----+-");
+}
+
 TEST(CnfCreator, ALineStartingWithAColonGivesAnEmptyName) {
   TempDir dir;
   const ToolRun run = runOn(dir, kHeader + ": Alias\r\n");
