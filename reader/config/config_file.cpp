@@ -91,7 +91,12 @@ void applyDefaultConfig(ConfigRecord& c) {
 }
 
 bool loadStartupConfig(Kavrik& k) {
-  return readRecord(startupConfigName, k.config) == static_cast<long>(ConfigRecord::kSize);
+  if (readRecord(startupConfigName, k.config) == static_cast<long>(ConfigRecord::kSize))
+    return true;
+  // A short file counts as none at all: what it held must not survive in the fields that
+  // the defaults leave alone (videoWrites, lineDelay).
+  k.config = ConfigRecord{};
+  return false;
 }
 
 void reloadConfig(Kavrik& k) {

@@ -76,6 +76,20 @@ TEST(ConfigFile, StartupNeedsAWholeRecord) {
   EXPECT_TRUE(loadStartupConfig(h.k));
 }
 
+// A short file is no file at all: the defaults leave videoWrites and lineDelay alone, so
+// they must not keep what the short file put there.
+TEST(ConfigFile, ShortFileAtStartupLeavesNothingBehind) {
+  TempDir dir;
+  ReaderHarness h;
+  h.k.config = ConfigRecord{};
+  dir.write("KAVRIK.CFG", std::string(1188, '\x05'));
+  ASSERT_FALSE(loadStartupConfig(h.k));
+  applyDefaultConfig(h.k);
+  EXPECT_EQ(h.k.config.get(cfg::videoWrites), 0);
+  EXPECT_EQ(h.k.config.get(cfg::lineDelay), 0);
+  EXPECT_EQ(h.k.config.get(cfg::unpackZip), "unzip -o @p");
+}
+
 TEST(ConfigFile, ShortFileBeforeTheMainMenuReplacesOnlyTheStartAndSaysSo) {
   TempDir dir;
   ReaderHarness h;
