@@ -68,6 +68,7 @@ class FileList {
 
 PickResult listDirectory(Kavrik& k, std::string& name, std::string_view directory,
                          std::array<std::string, 3>& masks);
+std::string listedSize(std::uint64_t size);
 
 }  // namespace
 
@@ -304,8 +305,28 @@ void FileList::drawRow(int row, bool selected) {
   screen.moveCursor(2, row);
   screen.writeFormat("%-17s", shown.c_str());
   screen.moveCursor(17, row);
-  screen.writeFormat("%8llu  %2d-%02d-%04d  %2d:%02d", static_cast<unsigned long long>(file.size),
-                     file.day, file.month, file.year, file.hour, file.minute);
+  screen.writeFormat("%s  %2d-%02d-%04d  %2d:%02d", listedSize(file.size).c_str(), file.day,
+                     file.month, file.year, file.hour, file.minute);
+}
+
+// Eight columns, as "%8lu" gives them for any size up to 99999999. A larger file (common
+// in a download directory today) would fill the row to the window's last column, so the
+// row would wrap onto the next entry and, on the last row, scroll the list; it is shown in
+// kilobytes, megabytes and so on instead.
+std::string listedSize(std::uint64_t size) {
+  char text[32];
+  if (size <= 99'999'999) {
+    std::snprintf(text, sizeof text, "%8llu", static_cast<unsigned long long>(size));
+    return text;
+  }
+  const char* const units = "KMGTP";
+  for (const char* unit = units;; ++unit) {
+    size /= 1024;
+    if (size <= 9'999'999 || unit[1] == '\0') {
+      std::snprintf(text, sizeof text, "%7llu%c", static_cast<unsigned long long>(size), *unit);
+      return text;
+    }
+  }
 }
 
 void FileList::moveUp() {

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <string>
@@ -19,7 +20,7 @@ namespace key = platform::key;
 
 struct FileSpec {
   std::string name;
-  std::size_t size = 1;
+  std::uint64_t size = 1;
   int day = 2, hour = 9, minute = 5;  // March 1994, local time
 };
 
@@ -28,7 +29,9 @@ struct PickerBench {
   PickerBench() { h.k.config.set(cfg::saverTimeout, 0); }
 
   void makeOne(const FileSpec& spec) {
-    dir.write(spec.name, std::string(spec.size, 'x'));
+    dir.write(spec.name, "");
+    // Sparse: a file of gigabytes takes no room.
+    ASSERT_EQ(truncate(dir.file(spec.name).c_str(), static_cast<off_t>(spec.size)), 0);
     std::tm local{};
     local.tm_year = 94;
     local.tm_mon = 2;
@@ -124,6 +127,24 @@ TEST_F(FilePicker, RowShowsNameSizeDateAndTime) {
   EXPECT_EQ(h.row(25).substr(0, status.size()), status);
 }
 
+// Sizes past eight digits would run into the window's last column, wrap onto the next
+// entry and, on the last row, scroll the list.
+TEST_F(FilePicker, LargeFilesKeepTheirRowsInPlace) {
+  make({{"A.ISO", 99'999'999},
+        {"B.ISO", 100'000'000},
+        {"C.ISO", 5ull << 30},
+        {"D.ISO", 20ull << 30},
+        {"E.ZIP", 1}});
+  h.console.type("\r");
+  h.console.press(key::kEscape);
+  pick();
+  EXPECT_EQ(h.row(6).substr(19, 44), " A.ISO          99999999   2-03-1994   9:05 ");
+  EXPECT_EQ(h.row(7).substr(19, 44), " B.ISO            97656K   2-03-1994   9:05 ");
+  EXPECT_EQ(h.row(8).substr(19, 44), " C.ISO          5242880K   2-03-1994   9:05 ");
+  EXPECT_EQ(h.row(9).substr(19, 44), " D.ISO            20480M   2-03-1994   9:05 ");
+  EXPECT_EQ(h.row(10).substr(19, 44), " E.ZIP                 1   2-03-1994   9:05 ");
+}
+
 TEST_F(FilePicker, SelectionStaysVisibleWithoutColours) {
   h.k.config.set(cfg::useColors, 0);
   make({{"A.ZIP"}, {"B.ZIP"}});
@@ -172,6 +193,8 @@ TEST(FilePickerOrder, BySortMethodAndOrder) {
        {"C.ZIP", "A.ZIP", "B.ZIP"}},
       {3, true, {{"A.ZIP", 300}, {"B.ZIP", 20}, {"C.ZIP", 1000}}, {"B.ZIP", "A.ZIP", "C.ZIP"}},
       {3, false, {{"A.ZIP", 300}, {"B.ZIP", 20}, {"C.ZIP", 1000}}, {"C.ZIP", "A.ZIP", "B.ZIP"}},
+      // Sizes past 4 GiB compare whole, not by their low 32 bits.
+      {3, true, {{"A.ISO", 5ull << 30}, {"B.ISO", 2ull << 30}}, {"B.ISO", "A.ISO"}},
       // Equal keys: each file found goes in front of its equals, found in name order.
       {3, true, {{"A.ZIP", 5}, {"B.ZIP", 5}, {"C.ZIP", 1}}, {"C.ZIP", "B.ZIP", "A.ZIP"}},
       {3, false, {{"A.ZIP", 5}, {"B.ZIP", 5}, {"C.ZIP", 1}}, {"B.ZIP", "A.ZIP", "C.ZIP"}},
