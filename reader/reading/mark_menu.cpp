@@ -46,6 +46,7 @@ struct Run {
 enum class Reader { Summary, Header };
 
 bool matches(std::string_view word, std::string_view name);
+bool beginsWithName(std::string_view receiver, std::string_view name);
 bool sameName(std::string_view a, std::string_view b);
 Outcome runSubCommand(Kavrik& k, const MarkWords& words, std::string_view conference);
 
@@ -165,8 +166,8 @@ Outcome markOwn(Kavrik& k, std::string_view conference) {
   const Run run = conferenceRun(k, conference);
   forEachInRun(k, run, Reader::Summary, [&](int n, const MessageHeader& header) {
     // An empty name is a prefix of every receiver: every message counts as the user's.
-    const bool own = padtext::startsWithIgnoringCase(header.receiver, name) ||
-                     (!alias.empty() && padtext::startsWithIgnoringCase(header.receiver, alias));
+    const bool own = beginsWithName(header.receiver, name) ||
+                     (!alias.empty() && beginsWithName(header.receiver, alias));
     setReadFlag(k.session.readFlags, n, !own);
   });
   return placedAtFirst(k, run, conference);
@@ -286,6 +287,12 @@ Outcome unreadBySubject(Kavrik& k, const MarkWords& words, std::string_view conf
 // A word names a sub-command when it is the first characters of its name, at least one.
 bool matches(std::string_view word, std::string_view name) {
   return foldedCompare(word, name, std::max<std::size_t>(word.size(), 1)) == 0;
+}
+
+// The user's own messages are found with the national letters folded as well, so that a
+// receiver written in capitals still counts as the user's.
+bool beginsWithName(std::string_view receiver, std::string_view name) {
+  return foldedCompare(receiver, name, name.size()) == 0;
 }
 
 // Names and conferences compare ignoring the case of A-Z only.

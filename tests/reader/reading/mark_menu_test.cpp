@@ -18,7 +18,8 @@ namespace {
 
 // Two messages of "Before", 25 of "General" (numbers 1 to 25, at pad indexes 2 to 26) and
 // two of "After". Every third General message is Ann's; 4, 5 and 7 are to the user or
-// names like it; 8 to 10 have subjects with "ab" in some case.
+// names like it, 11 to a name with a national capital; 8 to 10 have subjects with "ab" in
+// some case.
 constexpr int kFirstGeneral = 2;
 constexpr int kGeneralSize = 25;
 constexpr int kMessages = 29;
@@ -43,6 +44,7 @@ std::string conferencePad() {
     if (i == 5) receiver = "MY NAME JR";
     if (i == 6) receiver = "Other";
     if (i == 7) receiver = "The Alias";
+    if (i == 11) receiver = "\x8eKE \x99STBERG";  // ÄKE ÖSTBERG
     std::string subject = "Hello " + std::to_string(i);
     if (i == 8) subject = "About it";
     if (i == 9) subject = "Re: tab";
@@ -219,6 +221,20 @@ TEST(MarkMenu, OwnTakesTheAliasWhenThereIsOne) {
   h.k.config.set(cfg::yourAlias, "the alias");
   EXPECT_EQ(h.mark("mark own"), 3);
   EXPECT_EQ(h.general(), unreadOnly({4, 5, 7}));
+}
+
+// Unlike the other name tests, "own" folds the national capitals too.
+TEST(MarkMenu, OwnFoldsNationalLettersOfTheName) {
+  MarkHarness h;
+  h.k.config.set(cfg::yourName, "\x84ke \x94st");  // äke öst
+  EXPECT_EQ(h.mark("mark own"), 3);
+  EXPECT_EQ(h.general(), unreadOnly({11}));
+
+  MarkHarness personal;
+  personal.setFlags(std::string(kMessages, 'r'));
+  personal.k.config.set(cfg::yourName, "\x84ke \x94stberg");
+  EXPECT_EQ(personal.mark("mark personal"), 3);
+  EXPECT_EQ(personal.general(), kAllRead);
 }
 
 TEST(MarkMenu, ZapMarksReadWhatTheCurrentAuthorWrote) {
