@@ -76,6 +76,7 @@ int markMenu(Kavrik& k, int wordCount) {
   const std::string conference = k.header.conference;
   bool prompted = wordCount < 2;
   int count = wordCount;
+  bool emptyLine = false;
 
   for (;;) {
     if (prompted) {
@@ -93,6 +94,7 @@ int markMenu(Kavrik& k, int wordCount) {
       });
       // The typed words move up one place, so that sub-command and argument stand where
       // read mode's command line puts them.
+      emptyLine = line.empty();
       count = splitWords(line, words) + 1;
       words.word[2] = words.word[1];
       words.word[1] = words.word[0];
@@ -113,7 +115,9 @@ int markMenu(Kavrik& k, int wordCount) {
     }
     const Outcome outcome = runSubCommand(k, current, conference);
     if (outcome) return static_cast<int>(*outcome);
-    if (!prompted || current.command.empty()) return static_cast<int>(MarkResult::Left);
+    // A line of blanks is no empty line: it only names no sub-command, and the menu asks
+    // again.
+    if (!prompted || emptyLine) return static_cast<int>(MarkResult::Left);
   }
 }
 

@@ -362,6 +362,7 @@ TEST(MarkMenu, PromptedMenuAsksUntilAnEmptyLine) {
   MarkHarness h;
   h.console.type("nonsense\r");
   h.console.press(platform::key::kEscape);  // Esc draws the prompt again
+  h.console.type(" \r");                    // blanks name nothing, but are no empty line
   h.console.type("\r");
   EXPECT_EQ(h.mark("mark"), 0);
   EXPECT_TRUE(h.shows("(General) Mark Command: "));
