@@ -8,6 +8,8 @@ namespace kavrik {
 
 int waitKey(Kavrik& k) {
   const int timeout = k.config.get(cfg::saverTimeout);
+  // A negative time (the number field takes a sign) would start the saver at every wait
+  // and swallow every key: it means no saver, as 0 does.
   if (timeout <= 0) return k.console.readKey();
 
   std::int64_t idleSince = k.clock.seconds();

@@ -138,6 +138,15 @@ TEST(ScreenSaver, WaitKeyStartsItAfterTheIdleTimeAndTheKeyThatStopsItIsLost) {
     EXPECT_EQ(waitKey(h.k), 'a');
     EXPECT_EQ(h.console.pauses(), 0);
   }
+  {
+    // A negative idle time (the field takes a sign) would start the saver at every key
+    // wait and swallow every key; it means no saver, like 0.
+    SaverHarness h;
+    h.k.config.set(cfg::saverTimeout, -5);
+    h.console.keyAt(60'000, 'a');
+    EXPECT_EQ(waitKey(h.k), 'a');
+    EXPECT_EQ(h.console.pauses(), 0);
+  }
   SaverHarness h;
   h.k.config.set(cfg::saverTimeout, 5);
   paintBusyScreen(h.k.screen());
