@@ -30,8 +30,11 @@ void readCurrentSummary(Kavrik& k);
 }  // namespace
 
 bool isForUser(const Kavrik& k, std::string_view receiver) {
-  return equalIgnoringCase(receiver, k.config.get(cfg::yourName)) ||
-         equalIgnoringCase(receiver, k.config.get(cfg::yourAlias));
+  // A name or alias left empty is no name: a message addressed to nobody is not the user's.
+  const auto named = [receiver](const std::string& mine) {
+    return !mine.empty() && equalIgnoringCase(receiver, mine);
+  };
+  return named(k.config.get(cfg::yourName)) || named(k.config.get(cfg::yourAlias));
 }
 
 int showConferenceStatus(Kavrik& k, int n) {

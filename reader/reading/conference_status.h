@@ -25,7 +25,7 @@ void showAllStatus(Kavrik& k, bool all, std::string_view padBaseName);
 int showConferenceList(Kavrik& k);
 
 // Whether a message to receiver is for the user: the receiver equals yourName or yourAlias,
-// ignoring the case of A-Z.
+// ignoring the case of A-Z. An empty name or alias matches nothing.
 bool isForUser(const Kavrik& k, std::string_view receiver);
 
 // How many reply files "uploadDir/padBaseName.n" exist, counting n from 1 and giving up

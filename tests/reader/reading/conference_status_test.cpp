@@ -125,6 +125,18 @@ TEST(CountTexts, EveryCaseInEveryForm) {
   }
 }
 
+// With no alias set, a message addressed to nobody is still nobody's.
+TEST(CountTexts, AnEmptyNameOrAliasMatchesNoEmptyReceiver) {
+  for (const bool emptyName : {false, true}) {
+    StatusHarness h(Pad{{"Area", {"", "Nick"}}});
+    h.k.config.set(emptyName ? cfg::yourName : cfg::yourAlias, "");
+    readSummary(h.k, 0);
+    EXPECT_EQ(showConferenceStatus(h.k, 0), 0);
+    EXPECT_EQ(h.line(3), emptyName ? "2 new messages, 1 of them is for you" : "2 new messages")
+        << (emptyName ? "empty name" : "empty alias");
+  }
+}
+
 TEST(CountTexts, CountsAndColours) {
   StatusHarness h(Pad{{"Area", {"All", "My Name", "Bob"}}});
   showAllStatus(h.k, false, "PADNAME");
