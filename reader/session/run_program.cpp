@@ -191,7 +191,9 @@ std::vector<std::string> expandWildcards(const std::vector<std::string>& values)
   for (const std::string& value : values) {
     const std::size_t separator = value.find_last_of("/\\");
     const std::string mask = separator == std::string::npos ? value : value.substr(separator + 1);
-    if (!hasWildcard(mask)) {
+    // "*" and "?" may be part of a real file's name here, such as a packet picked from the
+    // download directory; that file is meant, not the others the mask would match.
+    if (!hasWildcard(mask) || platform::fileExists(value)) {
       expanded.push_back(value);
       continue;
     }

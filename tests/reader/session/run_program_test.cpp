@@ -98,6 +98,13 @@ TEST(SubstitutePlaceholder, WildcardsBecomeTheMatchingFiles) {
   substitutePlaceholder(dashed, "@f", {"*.TXT"});
   EXPECT_EQ(dashed.arguments, (Words{"@p", "./-RF.TXT"}));
 
+  // A file whose own name holds a wildcard character is that file alone.
+  dir.write("A*.ZIP", "x");
+  dir.write("AB.ZIP", "x");
+  ProgramCall literal = splitProgramArgs("unzip -o @p");
+  substitutePlaceholder(literal, "@p", {"A*.ZIP"});
+  EXPECT_EQ(literal.arguments, (Words{"-o", "A*.ZIP"}));
+
   // Nothing matches: the mask goes on as it stands, for the program to report.
   ProgramCall none = splitProgramArgs("zip @p @f");
   substitutePlaceholder(none, "@f", {"MSG99*.TXT"});
