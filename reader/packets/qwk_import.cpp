@@ -43,6 +43,24 @@ void importFailure(Kavrik& k, std::string_view text) {
   pressAnyKey(k);
 }
 
+// The pad is incomplete: MESSAGES.DAT and the conference index files stay, so that no
+// message is lost and the packet can be converted again once there is room.
+QwkImportResult padWriteFailure(Kavrik& k, std::string_view padName) {
+  importFailure(k, "Could not write to " + std::string(padName));
+  return QwkImportResult::PacketFailed;
+}
+
+// True when everything written reached the file; a full disk often shows only here, when
+// the last buffer is flushed.
+bool closePad(platform::FilePtr& pad) {
+  const bool written = std::fflush(pad.get()) == 0 && !std::ferror(pad.get());
+  return std::fclose(pad.release()) == 0 && written;
+}
+
+void removeFiles(const std::vector<std::string>& names) {
+  for (const std::string& name : names) platform::removeFile(name);
+}
+
 // The conference number of an index file name, or nothing when the name is not one.
 std::optional<std::uint32_t> conferenceNumber(std::string_view fileName) {
   const std::size_t dot = fileName.rfind('.');
@@ -93,16 +111,20 @@ class ConferenceCopier {
                    platform::TextWriter& pad, int& counter)
       : k_(k), messages_(messages), padFile_(padFile), pad_(pad), counter_(counter) {}
 
-  void copy(std::FILE* index, const std::string& conferenceName) {
+  // False when the pad could not take what was written to it.
+  bool copy(std::FILE* index, const std::string& conferenceName) {
     std::uint8_t record[kIndexRecordSize];
     while (std::fread(record, 1, sizeof record, index) == sizeof record) {
       const std::uint32_t block = mbfToLong(std::span<const std::uint8_t, 4>(record, 4));
       // Block 0 would lie before the file: it reads as nothing, like a block past the end.
-      if (block == 0 || !readHeaderBlock(block)) return;
+      if (block == 0 || !readHeaderBlock(block)) break;
       ++counter_;
       showProgress(conferenceName);
       copyMessage(conferenceName);
+      // A full disk stops the conversion at once rather than after the whole packet.
+      if (std::ferror(padFile_)) return false;
     }
+    return true;
   }
 
  private:
@@ -256,6 +278,9 @@ QwkImportResult convertQwk(Kavrik& k, std::string_view padName) {
   platform::TextWriter padText(pad.get());
   int counter = 0;
   ConferenceCopier copier(k, messages, pad.get(), padText, counter);
+  // The index files of the conferences converted; they go only once the pad is safely
+  // written.
+  std::vector<std::string> converted;
   for (const platform::FileInfo& file : platform::findFiles(".", "*.NDX")) {
     const std::optional<std::uint32_t> number = conferenceNumber(file.name);
     if (!number) continue;
@@ -263,16 +288,18 @@ QwkImportResult convertQwk(Kavrik& k, std::string_view padName) {
     if (!index) continue;
     const std::optional<std::string> name = control.conferenceName(*number);
     if (!name) {
+      if (!closePad(pad)) return padWriteFailure(k, padName);
+      removeFiles(converted);
       importFailure(k,
                     "Conference number " + std::to_string(*number) + " not found in CONTROL.DAT");
       return QwkImportResult::PacketFailed;
     }
-    copier.copy(index.get(), *name);
-    index.reset();
-    platform::removeFile(file.name);
+    if (!copier.copy(index.get(), *name)) return padWriteFailure(k, padName);
+    converted.push_back(file.name);
   }
   messages.close();
-  pad.reset();
+  if (!closePad(pad)) return padWriteFailure(k, padName);
+  removeFiles(converted);
 
   const QwkImportResult result = keepControlFile(k, control, padName);
   if (result != QwkImportResult::Converted) return result;

@@ -1,9 +1,11 @@
 #include "reader/packets/qwk_import.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -317,6 +319,71 @@ TEST_F(QwkImportTest, ConferencesBeforeAMissingOneStayInThePad) {
   EXPECT_TRUE(dir.exists("005.NDX"));
   EXPECT_TRUE(dir.exists("CONTROL.DAT"));
   EXPECT_FALSE(dir.exists("000.NDX"));
+}
+
+// Files written while it lives may grow to the given size and no further: a write beyond
+// fails as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : previousHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limit = previous_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit previous_{};
+  void (*previousHandler_)(int);
+};
+
+// A pad that cannot be written completely is a failure, and the packet stays whole so that
+// it can be converted again once there is room.
+TEST_F(QwkImportTest, APadThatCannotBeWrittenKeepsThePacket) {
+  struct Case {
+    const char* name;
+    int messagesPerConference;
+    rlim_t padLimit;
+  };
+  // About 1100 bytes of pad per message; the pad is written through a 64 KB buffer.
+  for (const Case& c : std::vector<Case>{
+           {"the disk fills up in the second conference", 100, 150'000},
+           {"only the last flush fails", 2, 1'000},
+       }) {
+    SCOPED_TRACE(c.name);
+    TempDir each;
+    ReaderHarness run;
+    gen::Packet packet;
+    packet.conferences = {{0, "Main Board", {}, {}, true}, {5, "Fives", {}, {}, true}};
+    for (gen::Conference& conference : packet.conferences) {
+      for (int i = 1; i <= c.messagesPerConference; ++i) {
+        conference.messages.push_back(msg(static_cast<std::uint32_t>(i), "Filler",
+                                          std::string(19, '\n') + std::string(900, 'x')));
+      }
+    }
+    const std::vector<std::string> packetFiles = gen::writePacket(packet, each.path());
+    ASSERT_FALSE(packetFiles.empty());
+    run.console.press(' ');
+
+    QwkImportResult result;
+    {
+      const FileSizeLimit limit(c.padLimit);
+      result = convertQwk(run.k, "MYBBS.QWP");
+    }
+    EXPECT_EQ(result, QwkImportResult::PacketFailed);
+    EXPECT_NE(run.row(12).find("Could not write to MYBBS.QWP"), std::string::npos) << run.row(12);
+    EXPECT_EQ(run.row(25).substr(0, 28), "Press any key to continue...");
+    EXPECT_EQ(run.console.keysLeft(), 0u);
+    for (const std::string& file : packetFiles) EXPECT_TRUE(each.exists(file)) << file;
+    EXPECT_FALSE(each.exists("MYBBS.CTL"));
+    EXPECT_FALSE(each.exists("MYBBS.CNF"));
+  }
 }
 
 TEST_F(QwkImportTest, FailedRenameIsShownAndTheConversionStands) {
