@@ -303,7 +303,15 @@ void FileList::drawRow(int row, bool selected) {
     shown.push_back(kCutMark);
   }
   screen.moveCursor(2, row);
-  screen.writeFormat("%-17s", shown.c_str());
+  screen.writeFormat("%-17s", "");
+  // Cell by cell: a host file name may hold a line feed, carriage return, backspace or
+  // bell, which written as text would move the cursor and break the list; each shows as
+  // its glyph like any other byte.
+  const platform::Rect window = screen.window();
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    screen.setCell(window.left + 1 + static_cast<int>(i), window.top + row - 1,
+                   {static_cast<std::uint8_t>(shown[i]), screen.attribute()});
+  }
   screen.moveCursor(17, row);
   screen.writeFormat("%s  %2d-%02d-%04d  %2d:%02d", listedSize(file.size).c_str(), file.day,
                      file.month, file.year, file.hour, file.minute);

@@ -145,6 +145,18 @@ TEST_F(FilePicker, LargeFilesKeepTheirRowsInPlace) {
   EXPECT_EQ(h.row(10).substr(19, 44), " E.ZIP                 1   2-03-1994   9:05 ");
 }
 
+// Control bytes in a host file name are glyphs: they neither move the cursor nor break
+// the row.
+TEST_F(FilePicker, ControlBytesInANameShowAsGlyphs) {
+  make({{"A\nB\rC\bD.ZIP"}, {"E.ZIP"}});
+  h.console.type("\r");
+  h.console.press(key::kEnter);
+  EXPECT_EQ(pick(), PickResult::Chosen);
+  EXPECT_EQ(name, "A\nB\rC\bD.ZIP");
+  EXPECT_EQ(h.row(6).substr(19, 44), " A\nB\rC\bD.ZIP           1   2-03-1994   9:05 ");
+  EXPECT_EQ(h.row(7).substr(19, 44), " E.ZIP                 1   2-03-1994   9:05 ");
+}
+
 TEST_F(FilePicker, SelectionStaysVisibleWithoutColours) {
   h.k.config.set(cfg::useColors, 0);
   make({{"A.ZIP"}, {"B.ZIP"}});
