@@ -46,6 +46,7 @@ void clearPickerArea(Kavrik& k);
 void clearRows(Kavrik& k, int top);
 void deleteFiles(const std::vector<std::string>& names);
 std::vector<std::string> uploadFiles(const Kavrik& k, std::string_view mask);
+std::vector<std::string> returnPackets(const Kavrik& k);
 std::vector<std::string> replyFiles(const Kavrik& k);
 bool hasDigitsOnly(std::string_view text);
 std::string_view namePart(std::string_view name);
@@ -221,8 +222,7 @@ bool askAboutOldPad(Kavrik& k) {
 
 bool checkOldReturnPacket(Kavrik& k, bool newSession) {
   const std::string uploadDir = k.config.get(cfg::uploadDir);
-  const std::string mask = "RETURN" + k.session.omenId + ".*";
-  std::vector<std::string> packets = uploadFiles(k, mask);
+  std::vector<std::string> packets = returnPackets(k);
   if (packets.empty()) return true;
 
   if (newSession) {
@@ -248,7 +248,7 @@ bool checkOldReturnPacket(Kavrik& k, bool newSession) {
   clearRows(k, 4);
   if (analysed == 0) return true;
   // The analysis may have unpacked or removed files of its own.
-  packets = uploadFiles(k, mask);
+  packets = returnPackets(k);
   return askAfterFailedAnalysis(k, "Return packet analysis failed", newSession, packets);
 }
 
@@ -370,6 +370,18 @@ std::vector<std::string> uploadFiles(const Kavrik& k, std::string_view mask) {
     paths.push_back(platform::joinPath(uploadDir, file.name));
   }
   return paths;
+}
+
+// RETURNxy.* of this packet only. The identifier comes from a file name, where "*" and "?"
+// are ordinary characters; as part of a mask they would take in, and let "Delete" remove,
+// the return packets of every other BBS.
+std::vector<std::string> returnPackets(const Kavrik& k) {
+  const std::string name = "RETURN" + upperCase(k.session.omenId);
+  std::vector<std::string> packets;
+  for (const std::string& path : uploadFiles(k, name + ".*")) {
+    if (upperCase(namePart(platform::baseName(path))) == name) packets.push_back(path);
+  }
+  return packets;
 }
 
 std::vector<std::string> replyFiles(const Kavrik& k) {

@@ -102,11 +102,11 @@ TEST_F(OldRepliesTest, EveryQuestionAndWhatItsAnswersLeaveOnDisk) {
       {"omen delete",
        System::Omen,
        true,
-       {"UP/RETURN12.ZIP", "UP/RETURN12.ARJ", "UP/RETURN13.ZIP", "NEWMSG12.IDR"},
+       {"UP/RETURN12.ZIP", "UP/return12.arj", "UP/RETURN13.ZIP", "NEWMSG12.IDR"},
        "2",
        true,
        "Old return packet exist",
-       {"UP/RETURN12.ZIP", "UP/RETURN12.ARJ", "NEWMSG12.IDR"}},
+       {"UP/RETURN12.ZIP", "UP/return12.arj", "NEWMSG12.IDR"}},
       {"omen abort",
        System::Omen,
        true,
@@ -219,6 +219,24 @@ TEST_F(OldRepliesTest, EveryQuestionAndWhatItsAnswersLeaveOnDisk) {
       platform::removeFile(name);
     }
   }
+}
+
+// "?" and "*" are ordinary characters of a file name on this host, so an identifier may
+// hold them; they must not reach the return packets of other identifiers.
+TEST_F(OldRepliesTest, AnIdentifierWithWildcardCharactersNamesOnlyItsOwnPacket) {
+  prepare(System::Omen);
+  h.k.session.omenId = "1?";
+  h.k.session.padBase = "NEWMSG1?";
+  const std::vector<std::string> others = {"UP/RETURN12.ARJ", "UP/RETURN1.ZIP", "UP/RETURN.ZIP"};
+  for (const std::string& name : others) dir.write(name, "other");
+  EXPECT_TRUE(checkOldReplies(h.k, true));
+  EXPECT_FALSE(onScreen("What to do?"));
+
+  dir.write("UP/RETURN1?.ZIP", "own");
+  h.console.type("2");
+  EXPECT_TRUE(checkOldReplies(h.k, true));
+  EXPECT_FALSE(dir.exists("UP/RETURN1?.ZIP"));
+  for (const std::string& name : others) EXPECT_TRUE(dir.exists(name)) << name;
 }
 
 TEST_F(OldRepliesTest, TheQuestionsAsTheUserSeesThem) {
