@@ -188,6 +188,10 @@ bool askAboutOldOmenFiles(Kavrik& k) {
         deleteFiles({"BNAMES" + id + ".BBS", "SYSTEM" + id + ".BBS"});
       }
       deleteFiles({"INFO" + id + ".BBS", "OMEN" + id + ".IDX"});
+      // The old pad's index would otherwise be taken for the new pad's whenever the two
+      // pads' stamps happen to agree, and its offsets point into the wrong text.
+      deleteFiles({session.padBase + ".IDX"});
+      if (k.config.on(cfg::indexOnDisk)) deleteFiles({session.padBase + ".NDX"});
       return true;
     }
     case kThird:

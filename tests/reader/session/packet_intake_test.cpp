@@ -188,8 +188,10 @@ TEST_F(IntakeTest, QwkPacketNamesAndTheOldQwkFilesQuestion) {
 TEST_F(IntakeTest, OldOmenFilesAndTheNamesToggle) {
   config.set(cfg::unpackArj, "no-such-arj e @p");
   dir.write("DL/OMEN12.ARJ", "\x60\xEAjunk"s);
+  // The old pad's index goes with it, so the new pad is never read through it.
   const std::vector<std::string> always = {"NEWMSG12.TXT", "NFILE12.BBS", "BULLET12.BBS",
-                                           "INFO12.BBS", "OMEN12.IDX"};
+                                           "INFO12.BBS",   "OMEN12.IDX",  "NEWMSG12.IDX",
+                                           "NEWMSG12.NDX"};
   const std::vector<std::string> names = {"BNAMES12.BBS", "SYSTEM12.BBS"};
   const std::vector<std::string> kept = {"NEWMSG12.IDR", "NEWMSG13.TXT", "INFO13.BBS"};
   for (const bool deleteNames : {true, false}) {
