@@ -70,6 +70,12 @@ bool isBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+bool isZero(std::string_view number) {
+  const std::size_t digits = number.find_first_not_of(' ');
+  return digits != std::string_view::npos &&
+         number.find_first_not_of('0', digits) == std::string_view::npos;
+}
+
 }  // namespace
 
 QwkHeader parseQwkHeader(const QwkBlock& block) {
@@ -82,6 +88,9 @@ QwkHeader parseQwkHeader(const QwkBlock& block) {
   header.from = trimmedField(block, kFrom);
   header.subject = trimmedField(block, kSubject);
   header.replyTo = trimmedField(block, kReplyTo);
+  // Much BBS software writes 0 here for a message that answers none; there is no message 0
+  // to answer.
+  if (isZero(header.replyTo)) header.replyTo.clear();
   // Five characters hold at most 99999, so the value always fits.
   header.blocks = static_cast<int>(leadingNumber(field(block, kBlocks)));
   return header;

@@ -114,6 +114,27 @@ TEST(QwkNumbers, DateTexts) {
   }
 }
 
+TEST(QwkNumbers, ReferenceFields) {
+  struct Case {
+    const char* field;  // the 8 characters at offset 108
+    const char* replyTo;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"        ", ""},
+           {"0       ", ""},  // the message answers none
+           {"00000000", ""},
+           {"   0    ", ""},
+           {"10      ", "10"},
+           {"12345678", "1234567"},  // the 8th character is dropped
+           {"   42   ", "   42"},
+       }) {
+    gen::Message m = msg(1, "Subject", "");
+    m.headerPatches = {{108, c.field}};
+    const auto block = gen::headerBlock(m, 0, 1, false);
+    EXPECT_EQ(parseQwkHeader(block).replyTo, c.replyTo) << c.field;
+  }
+}
+
 // A small packet with the cases that shape the pad's header lines, converted byte for byte.
 TEST_F(QwkImportTest, ConvertsAPacketByteForByte) {
   gen::Packet packet;
@@ -220,6 +241,7 @@ TEST_F(QwkImportTest, ReadsTheDeviationsOfRealPackets) {
   packet.options.lowerCaseNames = true;
   packet.options.controlLfOnly = true;
   packet.options.controlCtrlZ = true;
+  packet.options.zeroReferences = true;
   gen::Message odd = msg(1, "Odd active byte", std::string(200, 'L') + "\n\x1B[1;33m\xDB\xDC\n");
   odd.active = 0xFF;
   packet.conferences = {{1001, "Four Digits", {odd}, {}, true},
@@ -232,6 +254,7 @@ TEST_F(QwkImportTest, ReadsTheDeviationsOfRealPackets) {
   EXPECT_LT(pad.find("Five Digits message #2"), pad.find("Four Digits message #1"));
   EXPECT_NE(pad.find("   Entered on 02nd Mar, 94 at 21:15, 2 lines.\r\n"), std::string::npos);
   EXPECT_NE(pad.find(std::string(200, 'L') + "\r\n\x1B[1;33m\xDB\xDC\r\n"), std::string::npos);
+  EXPECT_EQ(pad.find("Reply to msg"), std::string::npos);
   EXPECT_EQ(dir.read("MYBBS.CNF"),
             "Kavrik Demo BBS\r\nFour Digits\r\n+---+--\r\nFive Digits\r\n+---+--\r\n");
   EXPECT_EQ(files(), (std::vector<std::string>{"MYBBS.CNF", "MYBBS.CTL", "MYBBS.QWP"}));
