@@ -1,5 +1,7 @@
 #include "reader/packets/qwk_control_file.h"
 
+#include <algorithm>
+
 #include "reader/packets/qwk_message.h"
 
 namespace kavrik {
@@ -34,7 +36,11 @@ std::optional<std::string> QwkControlFile::conferenceName(std::uint32_t number) 
     const bool match = leadingNumber(numberLine) == static_cast<long long>(number);
     // A matching number on the last line still names its conference, without a name.
     if (!nextLine(name)) name.clear();
-    if (match) return name;
+    if (match) {
+      // The name is text: a NUL ends it, as it ends the name in the conference file.
+      name.resize(std::min(name.find('\0'), name.size()));
+      return name;
+    }
   }
   return std::nullopt;
 }

@@ -223,6 +223,20 @@ TEST_F(QwkImportTest, KeepsControlFileAndWritesConferenceFile) {
                                       "MYBBS.QWP", "PERSONAL.NDX", "TOREADER.EXT", "VOTING.DAT"}));
 }
 
+TEST_F(QwkImportTest, ANulEndsAConferenceName) {
+  gen::Packet packet;
+  packet.bbsName = "Test BBS";
+  packet.conferences = {{0, "Main Board", {msg(1, "One", "a\n")}, {}, true}};
+  write(packet);
+  std::string control = dir.read("CONTROL.DAT");
+  control.replace(control.find("Main Board"), 10, std::string("Main\0Board", 10));
+  dir.write("CONTROL.DAT", control);
+
+  EXPECT_EQ(convert(), QwkImportResult::Converted);
+  EXPECT_EQ(pad().rfind("Main message #1 from SYSOP to ALL.\r\n", 0), 0u) << pad();
+  EXPECT_EQ(dir.read("MYBBS.CNF"), "Test BBS\r\nMain\r\n+---+--\r\n");
+}
+
 TEST_F(QwkImportTest, LeavesAnExistingConferenceFileAlone) {
   gen::Packet packet;
   packet.conferences = {{0, "Main Board", {msg(1, "One", "a\n")}, {}, true}};
