@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -167,6 +168,56 @@ TEST_F(TmuxTest, CtrlCAbortsAndLeavesTheTerminalSane) {
   EXPECT_NE(after.find("EXIT=130"), std::string::npos) << after;
   EXPECT_EQ(after.find("Mainmenu"), std::string::npos) << after;
   EXPECT_NE(after.find("STTY: icanon echo"), std::string::npos) << after;
+}
+
+// A packet from the download directory, unpacked by the real unzip, read, a shell in the
+// middle of reading, and the session end: the terminal goes to each child in its ordinary
+// mode and comes back to the program's screen, raw, with the screen as it was.
+TEST_F(TmuxTest, AWholeSessionHandsTheTerminalToItsChildren) {
+  if (std::system("command -v zip >/dev/null && command -v unzip >/dev/null") != 0) {
+    GTEST_SKIP() << "zip and unzip are not installed";
+  }
+  const std::filesystem::path download = dir_.path() / "kavrik" / "download";
+  std::filesystem::create_directories(download);
+  std::filesystem::create_directories(dir_.path() / "stage");
+  std::filesystem::copy_file(std::string(KAVRIK_FIXTURES) + "/pads/GRABDEMO",
+                             dir_.path() / "stage" / "GRABDEMO");
+  ASSERT_EQ(std::system(("zip -qj " + quoted((download / "GRABDEMO.ZIP").string()) + " " +
+                         quoted((dir_.path() / "stage" / "GRABDEMO").string()))
+                            .c_str()),
+            0);
+
+  TmuxKavrik kavrik(dir_.path());
+  ASSERT_TRUE(kavrik.reachMainMenu()) << kavrik.pane();
+  kavrik.keys("1");
+  ASSERT_TRUE(kavrik.waitFor("Enter filename")) << kavrik.pane();
+  kavrik.keys("GRABDEMO.ZIP Enter");
+  ASSERT_TRUE(kavrik.waitFor("Read Command:")) << kavrik.pane();
+
+  kavrik.keys("os Enter");
+  ASSERT_TRUE(kavrik.waitFor("Type EXIT to return to Kavrik.")) << kavrik.pane();
+  kavrik.keys(quoted("echo handed-$((6*7))") + " Enter");
+  ASSERT_TRUE(kavrik.waitFor("handed-42")) << kavrik.pane();
+  kavrik.keys("exit Enter");
+  ASSERT_TRUE(kavrik.waitFor("Read Command: os")) << kavrik.pane();
+  const std::string back = kavrik.pane();
+  EXPECT_EQ(back.find("handed-42"), std::string::npos) << back;
+  EXPECT_NE(back.find("Welcome to Kavrik"), std::string::npos) << back;
+
+  // Keys reach the program again one by one, not a line at a time.
+  kavrik.keys("goodbye Enter");
+  ASSERT_TRUE(kavrik.waitFor("Delete GRABDEMO?")) << kavrik.pane();
+  kavrik.keys("1");
+  ASSERT_TRUE(kavrik.waitFor("GRABDEMO.ZIP?")) << kavrik.pane();
+  kavrik.keys("2");
+  ASSERT_TRUE(kavrik.waitFor("Mainmenu")) << kavrik.pane();
+  kavrik.keys("4");
+  ASSERT_TRUE(kavrik.waitFor("EXIT=0")) << kavrik.pane();
+  EXPECT_NE(kavrik.pane().find("STTY: icanon echo"), std::string::npos) << kavrik.pane();
+
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "GRABDEMO"));
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "GRABDEMO.IDX"));
+  EXPECT_TRUE(std::filesystem::exists(download / "GRABDEMO.ZIP"));
 }
 
 TEST_F(TmuxTest, SmallTerminalShowsANoticeUntilItGrows) {
