@@ -37,7 +37,8 @@ bool openReadingFiles(Kavrik& k, std::string_view padFileName);
 void failedToOpen(Kavrik& k, std::string_view name);
 void warnWithoutConferenceNames(Kavrik& k);
 std::string padBaseNameOf(std::string_view padFileName);
-void placeAtFirstUnread(Kavrik& k);
+// False when every read flag is set.
+bool placeAtFirstUnread(Kavrik& k);
 Next carryOut(Kavrik& k);
 
 }  // namespace
@@ -61,14 +62,22 @@ bool readMode(Kavrik& k, std::string_view padFileName) {
   screen.setWindow(1, 1, platform::Screen::kColumns, platform::Screen::kRows);
   screen.clearWindow();
 
-  placeAtFirstUnread(k);
+  const bool unreadLeft = placeAtFirstUnread(k);
   screen.writeFormat("Welcome to Kavrik, %s", k.config.get(cfg::yourName).c_str());
   showAllStatus(k, false, state.padBaseName);
 
+  // A first unread message with a damaged header still waits to be read: the pad is not
+  // all read because its summary fails; the display reports the damage when it comes.
   const int firstUnread = state.currentMessage + 1;
-  if (firstUnread >= k.session.messageCount || readSummary(k, firstUnread) != HeaderResult::Ok) {
+  if (unreadLeft && firstLineReadable(k, firstUnread)) {
+    readSummary(k, firstUnread);
+  } else {
     state.currentMessage = 0;
-    if (readSummary(k, 0) != HeaderResult::Ok) k.header.conference = "<no area>";
+    if (!firstLineReadable(k, 0)) {
+      k.header.conference = "<no area>";
+    } else {
+      readSummary(k, 0);
+    }
     k.session.allRead = true;
   }
   // Nothing is shown yet: the first Enter shows the first unread message.
@@ -300,14 +309,15 @@ std::string padBaseNameOf(std::string_view padFileName) {
 }
 
 // The message before the first unread one; the first Enter shows that one.
-void placeAtFirstUnread(Kavrik& k) {
+bool placeAtFirstUnread(Kavrik& k) {
   k.readMode.currentMessage = 0;
   for (int n = 0; n < maxMessages; ++n) {
     if (!isRead(k.session.readFlags, n)) {
       k.readMode.currentMessage = static_cast<std::int16_t>(n - 1);
-      return;
+      return true;
     }
   }
+  return false;
 }
 
 }  // namespace

@@ -38,6 +38,10 @@ bool inConference(Kavrik& k, int n, std::string_view conference);
 // The first message of the conference run that holds message from (walking back while the
 // messages belong to conference); from + 1 when from itself lies outside it.
 int firstOfRun(Kavrik& k, int from, std::string_view conference);
+// Whether the first line of message n can be read from the pad. Only the end of the pad
+// counts here: a damaged header is for the display to report, so that its read flag gets
+// set and the reading moves past it.
+bool firstLineReadable(Kavrik& k, int n);
 // Whether the texts are equal, ignoring the case of A-Z.
 bool equalIgnoringCase(std::string_view a, std::string_view b);
 // Whether word is a prefix of "all" or "/all" (at least one character of it).

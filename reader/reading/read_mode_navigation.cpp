@@ -16,6 +16,8 @@
 namespace kavrik::readmode {
 namespace {
 
+constexpr std::size_t kFirstLineBuffer = 160;
+
 // The first message from n on whose read flag is clear; the message count when none is.
 int firstUnreadFrom(const Kavrik& k, int n);
 void setCurrent(Kavrik& k, int n) {
@@ -86,7 +88,7 @@ void enterCommand(Kavrik& k) {
       state.awaitingNextConference = true;
       return;
     }
-    if (readSummary(k, reached) != HeaderResult::Ok) {
+    if (!firstLineReadable(k, reached)) {
       say(k, noUnreadAnywhereText);
       state.currentMessage = wayBack;
       return;
@@ -229,6 +231,13 @@ int firstOfRun(Kavrik& k, int from, std::string_view conference) {
 bool inConference(Kavrik& k, int n, std::string_view conference) {
   return n >= 0 && n < k.session.messageCount && readSummary(k, n) == HeaderResult::Ok &&
          equalIgnoringCase(k.header.conference, conference);
+}
+
+bool firstLineReadable(Kavrik& k, int n) {
+  if (n < 0 || n >= k.session.messageCount || !k.padFiles.pad.isOpen()) return false;
+  platform::LineReader& pad = k.padFiles.pad.lines();
+  return pad.seek(k.session.messageOffsets[static_cast<std::size_t>(n)]) &&
+         pad.skipLine(kFirstLineBuffer);
 }
 
 bool equalIgnoringCase(std::string_view a, std::string_view b) {

@@ -70,6 +70,38 @@ TEST(ReadModeEntry, AReadPadSaysSoOnEnter) {
   EXPECT_EQ(h.promptLine(), "(General) Read Command:");
 }
 
+TEST(ReadModeEntry, EveryReadFlagSetIsAllRead) {
+  ReadModeHarness h;
+  for (int m = 0; m < maxMessages; ++m) setReadFlag(h.k.session.readFlags, m, true);
+  EXPECT_EQ(h.run(std::string(kEnterCommand) + "g\r"), std::optional<bool>(true));
+
+  ReadModeHarness shown;
+  for (int m = 0; m < maxMessages; ++m) setReadFlag(shown.k.session.readFlags, m, true);
+  EXPECT_EQ(shown.run(kEnterCommand), std::nullopt);
+  EXPECT_TRUE(shown.shows("No unread messages in conferences."));
+}
+
+// A header the index no longer matches (the pad changed, no summary file to fall back on)
+// is damaged, not the end of the unread messages.
+TEST(ReadModeEntry, ADamagedFirstUnreadHeaderDoesNotMakeThePadRead) {
+  const auto damaged = [](ReadModeHarness& h) {
+    h.k.config.set(cfg::indexOnDisk, 0);
+    const std::string pad = readmodeFixture("readmode_grab.pad");
+    const auto first = pad.find("General message #101");
+    h.k.session.messageOffsets[0] = static_cast<std::uint32_t>(pad.find('\n', first) + 1);
+  };
+  ReadModeHarness h;
+  damaged(h);
+  EXPECT_EQ(h.run(std::string(kEnterCommand) + "g\r"), std::optional<bool>(false));
+
+  ReadModeHarness reading;
+  damaged(reading);
+  EXPECT_EQ(reading.run(kEnterCommand), std::nullopt);
+  EXPECT_TRUE(reading.shows("General message #102 from Bob Builder to My Name"))
+      << reading.console.screen().dump();
+  EXPECT_FALSE(reading.shows("No unread messages in conferences."));
+}
+
 TEST(ReadModeEntry, APadThatCannotBeOpenedEndsReadModeAtOnce) {
   ReadModeHarness h;
   std::filesystem::remove(h.dir.path() / "PADNAME");
