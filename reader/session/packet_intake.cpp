@@ -106,7 +106,8 @@ bool continueSession(Kavrik& k) {
   if (extension(name) == ".QWP") {
     transientNotice(k, 7, 400, "QWK/GRAB enabled");
     session.isQwk = true;
-  } else if (startsWith(name, "NEWMSG")) {
+  } else if (startsWith(name, "NEWMSG") && extension(name) == ".TXT") {
+    // Only the message file is OMEN: a GRAB pad (no extension) may well be named NEWMSGS.
     k.screen().setCursorShape(platform::CursorShape::Hidden);
     transientNotice(k, 12, 800, "OMEN enabled");
     session.isOmen = true;

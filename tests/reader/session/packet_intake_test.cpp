@@ -241,7 +241,8 @@ TEST_F(IntakeTest, AnOldGrabPadAndItsIndex) {
 }
 
 TEST_F(IntakeTest, ContinueOffersPadsOfEverySystem) {
-  for (const char* name : {"MYBBS", "OTHER.QWP", "NEWMSG12.TXT", "MYBBS.ZIP", "NOTES.TXT"}) {
+  for (const char* name :
+       {"MYBBS", "OTHER.QWP", "NEWMSG12.TXT", "NEWMSGS", "MYBBS.ZIP", "NOTES.TXT"}) {
     dir.write(name, kJunkPad);
   }
   runUntilWaiting("2\r");
@@ -263,6 +264,7 @@ TEST_F(IntakeTest, ContinueOffersPadsOfEverySystem) {
       {"mybbs", false, false, "MYBBS", "MYBBS", ""},
       {"other.qwp", true, false, "OTHER", "OTHER.QWP", ""},
       {"newmsg12.txt", false, true, "NEWMSG12", "NEWMSG12.TXT", "12"},
+      {"newmsgs", false, false, "NEWMSGS", "NEWMSGS", ""},  // a GRAB pad of that name
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
