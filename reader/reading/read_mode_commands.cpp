@@ -51,12 +51,13 @@ void markCommand(Kavrik& k) {
 }
 
 void areaInfo(Kavrik& k) {
-  // A report: it must not make the conference's last message look like the current one.
-  const bool hadCurrent = hasCurrentMessage(k);
+  // A report: the conference's last message must not take the place of the message last
+  // read, nor become current when none was.
+  const MessageHeader lastRead = k.header;
   say(k, "\n");
   showConferenceStatus(k, k.readMode.currentMessage);
   say(k, "\n");
-  if (!hadCurrent) noCurrentMessage(k);
+  k.header = lastRead;
 }
 
 void showUnread(Kavrik& k) {

@@ -33,6 +33,9 @@ void viewCommand(Kavrik& k) {
     subjectsOnly = words.word[all ? 2 : 1].empty();
   }
 
+  // A listing reads every header of the conference; the message last read stays the
+  // current one (and no message becomes current) afterwards.
+  const MessageHeader lastRead = k.header;
   k.pager.shownLines = 0;
   say(k, "\n");
   state.currentConference = k.header.conference;
@@ -50,6 +53,7 @@ void viewCommand(Kavrik& k) {
     ++k.pager.shownLines;
     if (k.pager.shownLines > k.pager.pageLength && morePrompt(k)) break;
   }
+  k.header = lastRead;
   k.header.conference = state.currentConference;
 }
 

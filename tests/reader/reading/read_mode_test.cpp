@@ -363,6 +363,31 @@ TEST(ReadModeView, ShowsTheUserAsReceiverInWhite) {
   EXPECT_EQ(h.attributeAt(static_cast<int>(h.row(other).find("All")) + 1, other), 0x07);
 }
 
+// The listing and the conference report read other headers; the message last read stays
+// the current one, and without one none becomes current.
+TEST(ReadModeView, ReportsKeepTheMessageLastRead) {
+  struct Case {
+    const char* script;
+    const char* number;  // of the header afterwards; empty: no current message
+  };
+  const Case cases[] = {
+      {"101\rview x\r", "101"},
+      {"101\rareainfo\r", "101"},
+      {"next\rview x\r", ""},
+      {"next\rareainfo\r", ""},
+  };
+  for (const Case& c : cases) {
+    ReadModeHarness h;
+    EXPECT_EQ(h.run(c.script), std::nullopt);
+    EXPECT_EQ(h.k.header.number, c.number) << c.script;
+  }
+
+  ReadModeHarness save;
+  EXPECT_EQ(save.run("next\rview x\rsave out\r"), std::nullopt);
+  EXPECT_TRUE(save.shows("No current message.")) << save.console.screen().dump();
+  EXPECT_FALSE(std::filesystem::exists(save.dir.path() / "out"));
+}
+
 TEST(ReadModeStatus, ShowUnreadCountsNewOrAllWithTheReplyFiles) {
   ReadModeHarness h;
   h.markRead({4, 5});
