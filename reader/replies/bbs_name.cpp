@@ -1,6 +1,5 @@
 #include "reader/replies/bbs_name.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -51,8 +50,12 @@ std::optional<std::string> omenBbsNameOf(const SessionState& session) {
   if (got == 0) return std::nullopt;
   std::string name = omenBbsName(std::string_view(head, got), kOmenHead - 1);
   // Read as a text line, a length byte of 10 would have ended the line before the name;
-  // a line end or NUL inside the name still ends it.
-  name.resize(std::min(name.size(), name.find_first_of(std::string_view("\n\0", 2))));
+  // a line end (CR LF, as a text read sees it, or LF) or NUL inside the name still ends it.
+  const std::size_t end = name.find_first_of(std::string_view("\n\0", 2));
+  if (end != std::string::npos) {
+    const bool crLf = name[end] == '\n' && end > 0 && name[end - 1] == '\r';
+    name.resize(crLf ? end - 1 : end);
+  }
   return name;
 }
 

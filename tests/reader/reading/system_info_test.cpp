@@ -109,7 +109,9 @@ TEST(BbsName, FromTheOmenSystemFile) {
       {"length byte", systemFile("Omen Board and more", 10), "Omen Board"},
       {"length 10 is not a line end", systemFile("Ten chars!", 10), "Ten chars!"},
       {"at most 38 characters", systemFile(std::string(40, 'O'), 40), std::string(38, 'O')},
-      {"a line end inside ends it", systemFile("Two\r\nlines", 10), "Two\r"},
+      {"a line end inside ends it", systemFile("Two\r\nlines", 10), "Two"},
+      {"so does a bare line feed", systemFile("Two\nlines", 10), "Two"},
+      {"a bare carriage return does not", systemFile("Two\rlines", 9), "Two\rlines"},
       {"empty file", "", "NEWMSG12"},
   };
   for (const auto& c : cases) {
