@@ -9,6 +9,7 @@
 #include "reader/reading/text_conversions.h"
 #include "reader/session/return_packets.h"
 #include "reader/session/session_steps.h"
+#include "reader/session/unpack.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/file_picker.h"
 #include "reader/ui/menu.h"
@@ -33,7 +34,7 @@ const std::vector<MenuItem> kOldFilesItems = {
 
 bool askAboutOldQwkFiles(Kavrik& k);
 bool askAboutOldOmenFiles(Kavrik& k);
-bool askAboutOldPad(Kavrik& k);
+bool askAboutOldPad(Kavrik& k, std::string_view packetPath);
 bool checkOldReturnPacket(Kavrik& k, bool newSession);
 bool checkOldReplyPacket(Kavrik& k, bool newSession);
 bool checkOldReplyFiles(Kavrik& k, bool newSession);
@@ -85,7 +86,7 @@ bool startNewSession(Kavrik& k) {
     session.padBase = "NEWMSG" + omenId;
     session.omenPadFile = session.padBase + ".TXT";
     if (!askAboutOldOmenFiles(k)) return false;
-  } else if (!askAboutOldPad(k)) {
+  } else if (!askAboutOldPad(k, platform::joinPath(downloadDir, name))) {
     return false;
   }
 
@@ -202,9 +203,12 @@ bool askAboutOldOmenFiles(Kavrik& k) {
   }
 }
 
-bool askAboutOldPad(Kavrik& k) {
+bool askAboutOldPad(Kavrik& k, std::string_view packetPath) {
   const SessionState& session = k.session;
   if (!platform::fileExists(session.padFile)) return true;
+  // A plain pad picked from the current directory is the new pad itself, not an old one:
+  // deleting it would leave nothing to read.
+  if (sameFile(session.padFile, packetPath)) return true;
 
   const std::vector<MenuItem> items = {
       {"1. Delete", "Delete old pad and continue with new one"},

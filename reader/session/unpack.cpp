@@ -26,7 +26,6 @@ constexpr std::size_t kCopyPiece = 4096;
 
 std::string unpackCommand(const Kavrik& k, ArchiveKind kind);
 std::string padNameOf(std::string_view packetPath);
-bool sameFile(std::string_view a, std::string_view b);
 void notice(Kavrik& k, std::string_view text);
 
 }  // namespace
@@ -105,6 +104,11 @@ int copyPlainPad(std::string_view packetPath, std::string_view padName) {
   return 2;
 }
 
+bool sameFile(std::string_view a, std::string_view b) {
+  std::error_code error;
+  return std::filesystem::equivalent(platform::hostPath(a), platform::hostPath(b), error);
+}
+
 namespace {
 
 std::string unpackCommand(const Kavrik& k, ArchiveKind kind) {
@@ -129,11 +133,6 @@ std::string unpackCommand(const Kavrik& k, ArchiveKind kind) {
 std::string padNameOf(std::string_view packetPath) {
   const std::string_view name = platform::baseName(packetPath);
   return std::string(name.substr(0, name.rfind('.')));
-}
-
-bool sameFile(std::string_view a, std::string_view b) {
-  std::error_code error;
-  return std::filesystem::equivalent(platform::hostPath(a), platform::hostPath(b), error);
 }
 
 void notice(Kavrik& k, std::string_view text) {

@@ -26,4 +26,7 @@ inline constexpr int unpackPadNotCreated = 2;
 // 0 copied, 1 the packet cannot be opened, 2 the pad cannot be created or written.
 int copyPlainPad(std::string_view packetPath, std::string_view padName);
 
+// Whether two paths name one existing file (on this host, whatever their case).
+bool sameFile(std::string_view a, std::string_view b);
+
 }  // namespace kavrik

@@ -107,6 +107,22 @@ TEST_F(IntakeTest, APlainPadIsCopiedAndTheSessionGoesOn) {
   EXPECT_EQ(h.k.session.archiveKind, 0);
 }
 
+TEST_F(IntakeTest, APlainPadDownloadedIntoTheCurrentDirectoryIsNoOldPad) {
+  config.set(cfg::downloadDir, ".");
+  applyConfig();
+  dir.write("MYBBS", kJunkPad);
+  // No "Old MYBBS exist": its "Delete" would remove the very file to be read.
+  EXPECT_TRUE(run("1MYBBS\r34"));
+  EXPECT_EQ(dir.read("MYBBS"), kJunkPad);
+
+  // A pad of the same name beside a packet elsewhere is still an old pad.
+  config.set(cfg::downloadDir, "DL");
+  applyConfig();
+  dir.write("DL/MYBBS", "no header here either\r\n");
+  runUntilWaiting("1MYBBS\r");
+  EXPECT_TRUE(onScreen("Old MYBBS exist"));
+}
+
 TEST_F(IntakeTest, AMissingUnpackerIsReportedAndTheMainMenuComesBack) {
   config.set(cfg::unpackZip, "no-such-unzip -o @p");
   applyConfig();
