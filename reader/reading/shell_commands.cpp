@@ -42,6 +42,9 @@ void osCommand(Kavrik& k) {
   ReadingScreenKept kept(k);
   clearScreen(k);
   k.screen().writeText("Type EXIT to return to Kavrik.\n\n");
+  // A line feed keeps its column; a shell that prints no new line of its own before its
+  // prompt (as bash does) would otherwise start it in column 31.
+  k.screen().writeText("\r");
   const StartResult result = runProgram(k, interpreterCall());
   kept.restore(execErrorText(result));
   readSummaryKeepingPosition(k);

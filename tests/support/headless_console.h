@@ -36,7 +36,10 @@ class HeadlessConsole final : public platform::Console {
   void enterFullScreen() override { fullScreen_ = true; }
   void leaveFullScreen() override;
   void printLine(std::string_view text) override;
-  void suspend() override { ++suspends_; }
+  void suspend() override {
+    ++suspends_;
+    suspendColumn_ = screen().cursorColumn();
+  }
   void resume() override {}
   int waitAfterChild(std::string_view text) override;
 
@@ -46,6 +49,8 @@ class HeadlessConsole final : public platform::Console {
   const std::string& afterChild() const { return afterChild_; }
   bool fullScreen() const { return fullScreen_; }
   int suspends() const { return suspends_; }
+  // Where the cursor stood when the terminal was last handed to a child.
+  int suspendColumn() const { return suspendColumn_; }
   std::size_t keysLeft() const { return script_.size(); }
 
  protected:
@@ -66,6 +71,7 @@ class HeadlessConsole final : public platform::Console {
   long long idleMs_ = 0;      // fake time spent waiting since the last key
   long long emptyLooks_ = 0;  // looks at an empty script since the last key
   int suspends_ = 0;
+  int suspendColumn_ = 0;
 };
 
 }  // namespace kavrik::test

@@ -305,6 +305,7 @@ TEST(OsCommand, RunsTheShellWithoutArgumentsAndPutsTheScreenBack) {
 
   osCommand(h.k);
   EXPECT_EQ(h.dir.read("ran.txt"), "0\n");
+  EXPECT_EQ(h.console.suspendColumn(), 1);  // the shell's prompt starts a line
   EXPECT_EQ(h.k.screen().dump(), screenBefore);
   EXPECT_EQ(h.k.screen().cursorRow(), 6);
   EXPECT_EQ(fs::current_path(), h.dir.path());
