@@ -15,6 +15,7 @@
 #include "reader/kavrik.h"
 #include "reader/packets/qwk_control_file.h"
 #include "reader/packets/qwk_messages_file.h"
+#include "reader/packets/qwk_pad_writer.h"
 #include "reader/session/session_steps.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/message_box.h"
@@ -30,11 +31,6 @@ constexpr std::size_t kIndexRecordSize = 5;
 // 10001.NDX. Any name part of digits that a DOS name can hold is taken.
 constexpr std::size_t kMinConferenceDigits = 3;
 constexpr std::size_t kMaxConferenceDigits = 8;
-// The work buffer of one text block: cleared before each read, so the block's text ends
-// at its first NUL or at the end of what was read.
-constexpr std::size_t kTextBuffer = 140;
-// A big stdio buffer: the pad streams out in large pieces.
-constexpr std::size_t kStreamBuffer = 64 * 1024;
 // The terminal is brought up to date now and then, not for every message.
 constexpr int kPresentEvery = 64;
 
@@ -48,13 +44,6 @@ void importFailure(Kavrik& k, std::string_view text) {
 QwkImportResult padWriteFailure(Kavrik& k, std::string_view padName) {
   importFailure(k, "Could not write to " + std::string(padName));
   return QwkImportResult::PacketFailed;
-}
-
-// True when everything written reached the file; a full disk often shows only here, when
-// the last buffer is flushed.
-bool closePad(platform::FilePtr& pad) {
-  const bool written = std::fflush(pad.get()) == 0 && !std::ferror(pad.get());
-  return std::fclose(pad.release()) == 0 && written;
 }
 
 void removeFiles(const std::vector<std::string>& names) {
@@ -90,6 +79,20 @@ bool contains(std::string_view text, char c) {
   return std::memchr(text.data(), c, text.size()) != nullptr;
 }
 
+int countOf(std::string_view text, char c) {
+  int count = 0;
+  for (std::size_t at = text.find(c); at != std::string_view::npos; at = text.find(c, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// What of a text block reaches the pad: the block is read into a cleared buffer and
+// written as a C string, so its text ends at its first NUL or where the read ended.
+std::string_view writtenText(std::string_view block) {
+  return block.substr(0, std::min(block.find('\0'), block.size()));
+}
+
 std::string renameReason(int error) {
   switch (error) {
     case ENOENT:
@@ -107,23 +110,24 @@ std::string renameReason(int error) {
 // Copies the messages of one conference into the pad.
 class ConferenceCopier {
  public:
-  ConferenceCopier(Kavrik& k, QwkMessagesFile& messages, std::FILE* padFile,
-                   platform::TextWriter& pad, int& counter)
-      : k_(k), messages_(messages), padFile_(padFile), pad_(pad), counter_(counter) {}
+  ConferenceCopier(Kavrik& k, QwkMessagesFile& messages, QwkPadWriter& pad, int& counter)
+      : k_(k), messages_(messages), pad_(pad), counter_(counter) {}
 
   // False when the pad could not take what was written to it.
   bool copy(std::FILE* index, const std::string& conferenceName) {
+    const int first = counter_ + 1;
     std::uint8_t record[kIndexRecordSize];
     while (std::fread(record, 1, sizeof record, index) == sizeof record) {
       const std::uint32_t block = mbfToLong(std::span<const std::uint8_t, 4>(record, 4));
       // Block 0 would lie before the file: it reads as nothing, like a block past the end.
       if (block == 0 || !readHeaderBlock(block)) break;
       ++counter_;
-      showProgress(conferenceName);
+      if (counter_ % kPresentEvery == 1) showProgress(conferenceName, true);
       copyMessage(conferenceName);
       // A full disk stops the conversion at once rather than after the whole packet.
-      if (std::ferror(padFile_)) return false;
+      if (!pad_.ok()) return false;
     }
+    if (counter_ >= first) showProgress(conferenceName, false);
     return true;
   }
 
@@ -134,81 +138,81 @@ class ConferenceCopier {
            qwkBlockSize;
   }
 
-  void showProgress(const std::string& conferenceName) {
+  // The count of every message is drawn only where someone sees it: when the terminal is
+  // brought up to date, and as it stands at the end of a conference.
+  void showProgress(const std::string& conferenceName, bool present) {
     char status[128];
     std::snprintf(status, sizeof status, "Converting conference %s: %d", conferenceName.c_str(),
                   counter_);
     showStatus(k_, status);
-    if (counter_ % kPresentEvery == 1) k_.console.present();
+    if (present) k_.console.present();
   }
 
   void copyMessage(const std::string& conferenceName) {
     const QwkHeader header = parseQwkHeader(header_);
     // The text is read twice, to count its lines and then to copy it, rather than held.
-    int lineCount = 0;
-    const int textBlocks = countTextBlocks(header.blocks - 1, lineCount);
-    pad_.write(padHeaderText(header, conferenceName, lineCount));
-    for (int i = 0; i < textBlocks; ++i) {
-      const std::string_view block = readTextBlock(textOffset(i));
-      std::fwrite(block.data(), 1, block.size(), padFile_);
+    const TextSurvey survey = surveyText(header.blocks - 1);
+    pad_.writeText(padHeaderText(header, conferenceName, survey.lineCount));
+    for (int i = 0; i < survey.blocks; ++i) {
+      writePadText(writtenText(messages_.block(textOffset(i))), survey.plain);
     }
-    pad_.write("\n\n");
+    pad_.writeText("\n\n");
   }
 
-  // Reads up to wanted blocks and counts the lines of the text they hold; the number of
-  // blocks read, the last possibly short. A block count beyond the end of MESSAGES.DAT
-  // stops there.
-  int countTextBlocks(int wanted, int& lineCount) {
-    int blocks = 0;
-    while (blocks < wanted) {
-      const std::size_t got = messages_.readBlock(textOffset(blocks), text_);
-      if (got == 0) break;
-      ++blocks;
+  struct TextSurvey {
+    int blocks = 0;     // read, the last possibly short
+    int lineCount = 0;  // the line ends written
+    bool plain = true;  // nothing but characters and 0xE3 line ends
+  };
+
+  // Reads up to wanted text blocks; a block count beyond the end of MESSAGES.DAT stops
+  // there.
+  TextSurvey surveyText(int wanted) {
+    TextSurvey survey;
+    while (survey.blocks < wanted) {
+      const std::string_view block = messages_.block(textOffset(survey.blocks));
+      if (block.empty()) break;
+      ++survey.blocks;
       // Only what the copy writes counts: a line end after a NUL is never written, and a
       // line count above the lines written would hide the next message from the index.
-      const void* nul = std::memchr(text_, 0, got);
-      const std::size_t length =
-          nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - text_) : got;
-      lineCount +=
-          static_cast<int>(std::count(text_, text_ + length, static_cast<char>(qwkLineEnd)));
-      if (got < qwkBlockSize) break;
+      const std::string_view text = writtenText(block);
+      survey.lineCount += countOf(text, static_cast<char>(qwkLineEnd));
+      survey.plain =
+          survey.plain && !contains(text, '\n') && !contains(text, static_cast<char>(qwkFiller));
+      if (block.size() < qwkBlockSize) break;
     }
-    return blocks;
+    return survey;
   }
 
-  // One text block as it lies in the pad: read into a cleared buffer, taken up to its
-  // first NUL, line ends (0xE3, and a stray LF as the text mode would) written as CR LF and
-  // fillers as blanks. Done here rather than line by line through the text writer: a
-  // packet has a few hundred thousand lines, and one write per block is much cheaper.
-  std::string_view readTextBlock(std::uint64_t offset) {
-    // As if read into a cleared buffer: what the read did not fill is NUL.
-    const std::size_t got = messages_.readBlock(offset, text_);
-    std::memset(text_ + got, 0, sizeof text_ - got);
-    std::string_view text(text_);
+  // One text block as it lies in the pad: line ends (0xE3, and a stray LF as the text mode
+  // would) written as CR LF and fillers as blanks, straight into the pad's buffer.
+  void writePadText(std::string_view text, bool plain) {
+    char* out = pad_.room(2 * qwkBlockSize);
     std::size_t length = 0;
-    // Nearly every block holds nothing but characters and line ends: those go in runs.
-    if (!contains(text, '\n') && !contains(text, static_cast<char>(qwkFiller))) {
+    // Nearly every message holds nothing but characters and line ends: those go in runs.
+    if (plain) {
       while (!text.empty()) {
         const std::size_t run = std::min(text.find(static_cast<char>(qwkLineEnd)), text.size());
-        std::memcpy(dosText_ + length, text.data(), run);
+        std::memcpy(out + length, text.data(), run);
         length += run;
         if (run == text.size()) break;
-        dosText_[length++] = '\r';
-        dosText_[length++] = '\n';
+        out[length++] = '\r';
+        out[length++] = '\n';
         text.remove_prefix(run + 1);
       }
-      return {dosText_, length};
+      pad_.commit(length);
+      return;
     }
     for (const char c : text) {
       const auto byte = static_cast<std::uint8_t>(c);
       if (byte == qwkLineEnd || c == '\n') {
-        dosText_[length++] = '\r';
-        dosText_[length++] = '\n';
+        out[length++] = '\r';
+        out[length++] = '\n';
       } else {
-        dosText_[length++] = byte == qwkFiller ? ' ' : c;
+        out[length++] = byte == qwkFiller ? ' ' : c;
       }
     }
-    return {dosText_, length};
+    pad_.commit(length);
   }
 
   std::uint64_t textOffset(int block) const {
@@ -217,13 +221,10 @@ class ConferenceCopier {
 
   Kavrik& k_;
   QwkMessagesFile& messages_;
-  std::FILE* padFile_;
-  platform::TextWriter& pad_;
+  QwkPadWriter& pad_;
   int& counter_;
   std::uint64_t headerOffset_ = 0;
   QwkBlock header_{};
-  char text_[kTextBuffer]{};
-  char dosText_[2 * qwkBlockSize]{};
 };
 
 // Steps 6 and 7 after the messages: the conference file when there is none, and
@@ -254,20 +255,17 @@ QwkImportResult keepControlFile(Kavrik& k, QwkControlFile& control, std::string_
 }  // namespace
 
 QwkImportResult convertQwk(Kavrik& k, std::string_view padName) {
-  // Declared before the pad, so it outlives it.
-  std::vector<char> padBuffer(kStreamBuffer);
   QwkMessagesFile messages(kMessagesName);
   if (!messages.isOpen()) {
     importFailure(k, "Could not open MESSAGES.DAT for reading");
     return QwkImportResult::PacketFailed;
   }
   removePlantedLink(padName);
-  platform::FilePtr pad = platform::openFile(padName, "wb");
-  if (!pad) {
+  platform::FilePtr padFile = platform::openFile(padName, "wb");
+  if (!padFile) {
     importFailure(k, "Could not open " + std::string(padName) + " for writing");
     return QwkImportResult::PacketFailed;
   }
-  std::setvbuf(pad.get(), padBuffer.data(), _IOFBF, padBuffer.size());
   QwkControlFile control;
   if (!control.isOpen()) {
     importFailure(k, "Could not open CONTROL.DAT for reading");
@@ -275,9 +273,9 @@ QwkImportResult convertQwk(Kavrik& k, std::string_view padName) {
   }
 
   showStatus(k, "Scanning conferences...");
-  platform::TextWriter padText(pad.get());
+  QwkPadWriter pad(std::move(padFile));
   int counter = 0;
-  ConferenceCopier copier(k, messages, pad.get(), padText, counter);
+  ConferenceCopier copier(k, messages, pad, counter);
   // The index files of the conferences converted; they go only once the pad is safely
   // written.
   std::vector<std::string> converted;
@@ -288,7 +286,7 @@ QwkImportResult convertQwk(Kavrik& k, std::string_view padName) {
     if (!index) continue;
     const std::optional<std::string> name = control.conferenceName(*number);
     if (!name) {
-      if (!closePad(pad)) return padWriteFailure(k, padName);
+      if (!pad.close()) return padWriteFailure(k, padName);
       removeFiles(converted);
       importFailure(k,
                     "Conference number " + std::to_string(*number) + " not found in CONTROL.DAT");
@@ -298,7 +296,7 @@ QwkImportResult convertQwk(Kavrik& k, std::string_view padName) {
     converted.push_back(file.name);
   }
   messages.close();
-  if (!closePad(pad)) return padWriteFailure(k, padName);
+  if (!pad.close()) return padWriteFailure(k, padName);
   removeFiles(converted);
 
   const QwkImportResult result = keepControlFile(k, control, padName);

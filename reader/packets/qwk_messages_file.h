@@ -19,8 +19,10 @@ class QwkMessagesFile {
   bool isOpen() const { return file_ != nullptr; }
   void close() { file_.reset(); }
 
-  // Copies the block of 128 bytes that starts at offset into out; the bytes copied, fewer
-  // (or none) where the file ends.
+  // The block of 128 bytes that starts at offset; shorter (or empty) where the file ends.
+  // It stays valid until the next call.
+  std::string_view block(std::uint64_t offset);
+  // Copies the block into out; the bytes copied.
   std::size_t readBlock(std::uint64_t offset, char* out);
 
  private:

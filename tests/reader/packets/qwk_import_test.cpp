@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "reader/packets/qwk_pad_writer.h"
 #include "reader/pad/pad_index.h"
 #include "tests/reader/reader_fixture.h"
 #include "tests/reader/session/session_scenario.h"
@@ -133,6 +135,21 @@ TEST(QwkNumbers, ReferenceFields) {
     const auto block = gen::headerBlock(m, 0, 1, false);
     EXPECT_EQ(parseQwkHeader(block).replyTo, c.replyTo) << c.field;
   }
+}
+
+// Text of any length reaches the pad with CR LF line ends, however it falls on the buffer.
+TEST(QwkPadWriterTest, WritesDosTextInPieces) {
+  TempDir dir;
+  const std::string text = "a\n\nb" + std::string(70'000, 'x') + "\n" + std::string(70'000, 'y');
+  {
+    QwkPadWriter pad(platform::openFile("PAD.QWP", "wb"));
+    pad.writeText(text);
+    std::memcpy(pad.room(3), "end", 3);
+    pad.commit(3);
+    pad.writeText("\n");
+    EXPECT_TRUE(pad.close());
+  }
+  EXPECT_EQ(dir.read("PAD.QWP"), crlf(text + "end\n"));
 }
 
 // A small packet with the cases that shape the pad's header lines, converted byte for byte.

@@ -1,0 +1,43 @@
+// The pad as the QWK import writes it: a DOS text file streamed out in large pieces. The
+// text blocks of the messages are converted straight into the output buffer, so a packet's
+// bytes are copied once on their way to the disk.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos_file.h"
+
+namespace kavrik {
+
+class QwkPadWriter {
+ public:
+  explicit QwkPadWriter(platform::FilePtr file);
+  ~QwkPadWriter();
+  QwkPadWriter(const QwkPadWriter&) = delete;
+  QwkPadWriter& operator=(const QwkPadWriter&) = delete;
+
+  // Text as a DOS text file holds it: every LF becomes CR LF.
+  void writeText(std::string_view text);
+  // Room for at most bytes bytes at the end of the pad, filled by the caller and then
+  // taken with commit.
+  char* room(std::size_t bytes);
+  void commit(std::size_t bytes) { used_ += bytes; }
+
+  // False once something could not be written: the pad is incomplete.
+  bool ok() const { return ok_; }
+  // Writes what is left and closes the file; true when the whole pad reached it. A full
+  // disk often shows only here.
+  bool close();
+
+ private:
+  void flush();
+
+  platform::FilePtr file_;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
+  bool ok_ = true;
+};
+
+}  // namespace kavrik
