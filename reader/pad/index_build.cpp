@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "platform/dos_file.h"
@@ -10,6 +12,7 @@
 #include "reader/pad/pad_files.h"
 #include "reader/pad/pad_index.h"
 #include "reader/pad/pad_notices.h"
+#include "reader/pad/pad_scanner.h"
 #include "reader/pad/read_flags.h"
 #include "reader/pad/summary_record.h"
 #include "reader/ui/menu.h"
@@ -19,7 +22,11 @@ namespace {
 
 constexpr std::size_t kIdentifyLineBuffer = 80;  // lines of at most 79 characters
 constexpr int kIdentifyLines = 21;
-constexpr std::size_t kScanLineBuffer = 120;  // lines of at most 119 characters
+constexpr std::size_t kScanPiece = 119;  // a read takes at most 119 characters
+// The second header line and at most seven after it.
+constexpr int kHeaderLinesRead = 8;
+constexpr std::size_t kHeaderLookahead = (kHeaderLinesRead + 2) * kScanPiece;
+constexpr std::size_t kSummaryBuffer = 64 * 1024;
 
 bool isPadHeaderLine(std::string_view line) {
   // Text lines are most of a pad: look for the rare "#" first rather than the blank that
@@ -41,6 +48,8 @@ class SummaryWriter {
   bool create(std::string_view name) {
     name_ = name;
     file_ = platform::openFile(name, "wb");
+    // Whole records in large writes: the file grows by 222 bytes per message.
+    if (file_) std::setvbuf(file_.get(), nullptr, _IOFBF, kSummaryBuffer);
     return file_ != nullptr;
   }
   bool active() const { return file_ != nullptr; }
@@ -59,11 +68,6 @@ class SummaryWriter {
   std::string name_;
   platform::FilePtr file_;
 };
-
-void passOverLines(platform::LineReader& in, int count) {
-  for (int i = 0; i < count && in.skipLine(kScanLineBuffer); ++i) {
-  }
-}
 
 }  // namespace
 
@@ -134,43 +138,73 @@ std::optional<int> buildIndex(Kavrik& k, std::string_view padName) {
     return std::nullopt;
   }
 
+  // The scan reads the pad through its own handle; the OMEN header reader seeks the other.
+  platform::FilePtr scanned = platform::openFile(padName, "rb");
+  if (!scanned) {
+    padFailure(k, "Could not open " + std::string(padName) + " for reading");
+    return std::nullopt;
+  }
+  PadScanner in(scanned.get());
   const HeaderGrammar grammar = headerGrammar(k);
-  platform::LineReader& in = pad.lines();
-  std::string line;
+  // Where each line after a first header line ends, for going back to it: the line count
+  // may end the message inside the lines that the header reader has looked at.
+  std::array<std::uint64_t, kHeaderLinesRead + 1> lineEnds{};
+  int linesRead = 0;
+  const PadLineSource nextLine = [&](std::string_view& next) {
+    if (!in.next(next, kScanPiece)) return false;
+    lineEnds[static_cast<std::size_t>(++linesRead)] = in.tell();
+    return true;
+  };
+
   int count = 0;
   bool summaryOk = true;
+  std::string_view line;
   for (;;) {
+    // Every line that the header reader may look at stays in the buffer.
+    in.keepAhead(kHeaderLookahead);
     const std::uint64_t start = in.tell();
-    if (!in.readLine(line, kScanLineBuffer)) break;
+    if (!in.next(line, kScanPiece)) break;
     if (grammar.omen ? !isOmenHeaderLine(line) : !isPadHeaderLine(line)) continue;
     // Offsets are 32-bit: a header beyond 4 GiB could not be found again.
     if (start > 0xFFFFFFFFu) break;
     session.messageOffsets[static_cast<std::size_t>(count)] = static_cast<std::uint32_t>(start);
     setReadFlag(session.readFlags, count, false);
     if (count >= maxMessages) break;
-    const std::uint64_t afterHeader = in.tell();
 
-    if (grammar.omen && !summary.active()) {
+    if (grammar.omen) {
+      // Nothing is passed over: the scan goes on with the line after the header line.
+      if (summary.active()) {
+        k.header = MessageHeader{};
+        readHeader(pad.lines(), static_cast<std::uint32_t>(start), grammar, k.header);
+        summaryOk = summary.write(k.header);
+        if (!summaryOk) break;
+      }
       ++count;
       continue;
     }
+
     // A header that breaks the grammar keeps only what was read of it, never the fields of
     // the message before.
     k.header = MessageHeader{};
-    const HeaderResult result =
-        readHeader(in, static_cast<std::uint32_t>(start), grammar, k.header);
-    in.seek(afterHeader);
+    lineEnds[0] = in.tell();
+    linesRead = 0;
+    const HeaderResult result = readPadHeaderLines(line, nextLine, grammar, k.header);
     if (result == HeaderResult::NotAMessage) {
       // Not a message: the next header takes its entry; the search goes on after the
       // notice line.
-      passOverLines(in, 1);
+      in.rewind(lineEnds[1]);
       continue;
     }
     if (summary.active() && summaryOk) summaryOk = summary.write(k.header);
     if (!summaryOk) break;
-    // The line count of a well-formed pad header tells how many lines surely belong to the
-    // message; a rejected header gives none, and OMEN messages are never passed over.
-    if (!grammar.omen && result == HeaderResult::Ok) passOverLines(in, k.header.lineCount);
+    // The line count of a well-formed header tells how many lines, from the second header
+    // line on, surely belong to the message; a rejected header gives none.
+    const int passOver = result == HeaderResult::Ok ? std::max<int>(k.header.lineCount, 0) : 0;
+    if (passOver <= linesRead) {
+      in.rewind(lineEnds[static_cast<std::size_t>(passOver)]);
+    } else {
+      in.skip(passOver - linesRead, kScanPiece);
+    }
     ++count;
   }
   pad.close();

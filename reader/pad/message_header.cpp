@@ -32,6 +32,40 @@ HeaderResult readHeader(Kavrik& k, platform::LineReader& pad, std::uint32_t offs
   return readHeader(pad, offset, headerGrammar(k), k.header);
 }
 
+HeaderResult readPadHeaderLines(std::string_view firstLine, const PadLineSource& nextLine,
+                                const HeaderGrammar& grammar, MessageHeader& header) {
+  grammar::PadFirstLine first;
+  if (!grammar::splitPadFirstLine(padtext::stripLineEnd(firstLine), first)) {
+    return HeaderResult::Malformed;
+  }
+  header.conference = first.conference;
+  header.number = first.number;
+  header.sender = first.sender;
+  header.receiver = first.receiver;
+  header.privacyMark = first.privacyMark;
+  header.readMark = first.readMark;
+
+  std::string_view line;
+  if (!nextLine(line)) return HeaderResult::Malformed;
+  const std::string_view second = padtext::stripLineEnd(line);
+  if (!padtext::startsWithIgnoringCase(second, grammar::enteredOn)) {
+    return second.find(grammar::starredNotice) != std::string_view::npos ? HeaderResult::NotAMessage
+                                                                         : HeaderResult::Malformed;
+  }
+  const std::optional<std::int16_t> lineCount = grammar::lineCountOf(second);
+  if (!lineCount) return HeaderResult::Malformed;
+  header.lineCount = *lineCount;
+
+  header.replyTo.clear();
+  header.hasReplies = false;
+  std::string subject = "<not available>";
+  for (int i = 0; i < kFollowingLines && nextLine(line); ++i) {
+    if (grammar::applyFollowingLine(padtext::stripLineEnd(line), header, &subject)) break;
+  }
+  header.subject = cleanSubject(std::move(subject), grammar.cleanSubjects);
+  return HeaderResult::Ok;
+}
+
 std::string cleanSubject(std::string subject, bool cleanSubjects) {
   if (!cleanSubjects) return subject;
   for (;;) {
@@ -56,34 +90,14 @@ HeaderResult readPadHeader(platform::LineReader& pad, std::uint32_t offset,
                            const HeaderGrammar& grammar, MessageHeader& header) {
   std::string line;
   if (!pad.seek(offset) || !pad.readLine(line, kPadLineBuffer)) return HeaderResult::Malformed;
-  grammar::PadFirstLine first;
-  if (!grammar::splitPadFirstLine(padtext::stripLineEnd(line), first)) {
-    return HeaderResult::Malformed;
-  }
-  header.conference = first.conference;
-  header.number = first.number;
-  header.sender = first.sender;
-  header.receiver = first.receiver;
-  header.privacyMark = first.privacyMark;
-  header.readMark = first.readMark;
-
-  if (!pad.readLine(line, kPadLineBuffer)) return HeaderResult::Malformed;
-  const std::string_view second = padtext::stripLineEnd(line);
-  if (!padtext::startsWithIgnoringCase(second, grammar::enteredOn)) {
-    return second.find(grammar::starredNotice) != std::string_view::npos ? HeaderResult::NotAMessage
-                                                                         : HeaderResult::Malformed;
-  }
-  const std::optional<std::int16_t> lineCount = grammar::lineCountOf(second);
-  if (!lineCount) return HeaderResult::Malformed;
-  header.lineCount = *lineCount;
-
-  header.replyTo.clear();
-  header.hasReplies = false;
-  std::string subject = "<not available>";
-  for (int i = 0; i < kFollowingLines && pad.readLine(line, kPadLineBuffer); ++i) {
-    if (grammar::applyFollowingLine(padtext::stripLineEnd(line), header, &subject)) break;
-  }
-  header.subject = cleanSubject(std::move(subject), grammar.cleanSubjects);
+  const std::string first = line;
+  const PadLineSource nextLine = [&pad, &line](std::string_view& next) {
+    if (!pad.readLine(line, kPadLineBuffer)) return false;
+    next = line;
+    return true;
+  };
+  const HeaderResult result = readPadHeaderLines(first, nextLine, grammar, header);
+  if (result != HeaderResult::Ok) return result;
 
   // The display starts at the second header line.
   if (!pad.seek(offset) || !pad.readLine(line, kPadLineBuffer)) return HeaderResult::Malformed;

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/dos_file.h"
 
@@ -55,6 +57,17 @@ HeaderResult readHeader(platform::LineReader& pad, std::uint32_t offset,
                         const HeaderGrammar& grammar, MessageHeader& header);
 // The same into the shared header of the context, with its session's grammar.
 HeaderResult readHeader(Kavrik& k, platform::LineReader& pad, std::uint32_t offset);
+
+// The next line of a pad after its first header line: a piece of at most 119 bytes, its
+// line end included. False at the end of the file.
+using PadLineSource = std::function<bool(std::string_view& line)>;
+
+// The pad layout for a caller that has read the first header line itself (the index build
+// scans the pad anyway): takes it apart and reads the lines after it from nextLine, no
+// further than the "Subject:" line or the seventh line after the second. readHeader of
+// the pad layout is this, with the seeks around it.
+HeaderResult readPadHeaderLines(std::string_view firstLine, const PadLineSource& nextLine,
+                                const HeaderGrammar& grammar, MessageHeader& header);
 
 // Removes leading "Subj:" and "Re:" prefixes (each with one blank after it) when
 // cleanSubjects is set; the result keeps at most 60 characters.

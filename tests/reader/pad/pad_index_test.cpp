@@ -217,6 +217,30 @@ TEST(BuildIndex, TenThousandOneMessagesGiveTenThousand) {
   EXPECT_EQ(h.offsets(), expected);
 }
 
+TEST(BuildIndex, LongMessagesAcrossManyBufferFulls) {
+  // Each message is passed over by its line count (which starts at the second header line,
+  // so it covers all but the last four text lines): quoted headers in its text, on both
+  // sides of every read-ahead boundary of the scan, are never taken for messages.
+  PadHarness h;
+  std::string pad;
+  std::vector<std::uint32_t> expected;
+  for (int i = 1; i <= 300; ++i) {
+    PadMessage m;
+    m.number = std::to_string(i);
+    m.text.clear();
+    for (int line = 0; line < 40; ++line) {
+      m.text.push_back(line % 7 == 3 && line < 36
+                           ? "> General message #" + std::to_string(line) + " from A to B."
+                           : std::string(40 + (i + line) % 79, 't'));
+    }
+    expected.push_back(static_cast<std::uint32_t>(pad.size()));
+    pad += padMessage(m);
+  }
+  h.writePad(pad);
+  ASSERT_TRUE(openPadIndex(h.k));
+  EXPECT_EQ(h.offsets(), expected);
+}
+
 TEST(BuildIndex, WithoutIndexOnDiskNoSummaryFileIsWritten) {
   PadHarness h;
   h.k.config.set(cfg::indexOnDisk, 0);
