@@ -91,6 +91,17 @@ void BuildIndex(benchmark::State& state) {
   state.counters["peak_growth_MB"] = static_cast<double>(peakKilobytes() - before) / 1024;
 }
 
+// The same build without the summary file: the scan and the header parsing alone.
+void BuildIndexWithoutSummary(benchmark::State& state) {
+  PadSession pad(static_cast<int>(state.range(0)));
+  pad.k.config.set(kavrik::cfg::indexOnDisk, 0);
+  for (auto _ : state) {
+    const std::optional<int> count = kavrik::buildIndex(pad.k, "BENCH");
+    if (!count || *count != kMessages) state.SkipWithError("wrong number of messages");
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * pad.bytes));
+}
+
 void ReadIndex(benchmark::State& state) {
   PadSession pad(static_cast<int>(state.range(0)));
   pad.k.session.messageCount = static_cast<std::int16_t>(*kavrik::buildIndex(pad.k, "BENCH"));
@@ -107,6 +118,7 @@ void ReadIndex(benchmark::State& state) {
 // 30 text lines give a pad of about 21 MB, 2 lines one of about 2 MB.
 BENCHMARK(PlainRead)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildIndex)->Arg(2)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildIndexWithoutSummary)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadIndex)->Arg(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace
