@@ -66,7 +66,11 @@ std::uint16_t padStamp(std::string_view padName) {
 }
 
 bool savedIndexFits(const Kavrik& k, std::uint16_t stamp) {
-  if (!platform::fileExists(summaryFileName(k.session))) return false;
+  // Only a session that reads the summary file needs it: without indexOnDisk none is ever
+  // written, and asking for one would throw away the read flags of every session.
+  if (k.config.on(cfg::indexOnDisk) && !platform::fileExists(summaryFileName(k.session))) {
+    return false;
+  }
   platform::FilePtr file = platform::openFile(indexFileName(k.session), "rb");
   if (!file) return false;
   platform::LineReader lines(file.get(), platform::LineReader::Mode::Binary);

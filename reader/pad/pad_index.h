@@ -19,7 +19,7 @@ bool openPadIndex(Kavrik& k);
 // cannot be examined.
 std::uint16_t padStamp(std::string_view padName);
 
-// Whether PADBASE.NDX exists and PADBASE.IDX carries this stamp.
+// Whether PADBASE.IDX carries this stamp and, when indexOnDisk is set, PADBASE.NDX exists.
 bool savedIndexFits(const Kavrik& k, std::uint16_t stamp);
 
 // Reads PADBASE.IDX into the offset table and read flags. False when it cannot be opened,

@@ -62,6 +62,34 @@ TEST(SavePointers, WritesTheFlagsOfTheSession) {
   EXPECT_FALSE(isRead(h.k.session.readFlags, 4));
 }
 
+TEST(SavePointers, WithoutIndexOnDiskTheFlagsStillReachTheNextSession) {
+  PadHarness h;
+  h.k.config.set(cfg::indexOnDisk, 0);
+  std::string pad;
+  for (int i = 1; i <= 3; ++i) {
+    PadMessage m;
+    m.number = std::to_string(i);
+    pad += padMessage(m);
+  }
+  h.writePad(pad);
+  ASSERT_TRUE(openPadIndex(h.k));
+  setReadFlag(h.k.session.readFlags, 1, true);
+  ASSERT_TRUE(savePointers(h.k));
+  ASSERT_FALSE(h.dir.exists("PADNAME.NDX"));
+
+  clearAllReadFlags(h.k.session.readFlags);
+  ASSERT_TRUE(openPadIndex(h.k));
+  EXPECT_TRUE(h.shows("Reading index..."));
+  EXPECT_TRUE(isRead(h.k.session.readFlags, 1));
+  EXPECT_FALSE(isRead(h.k.session.readFlags, 0));
+
+  // Turned on again, the missing summary file makes the index be built anew.
+  h.k.config.set(cfg::indexOnDisk, 1);
+  ASSERT_TRUE(openPadIndex(h.k));
+  EXPECT_TRUE(h.dir.exists("PADNAME.NDX"));
+  EXPECT_FALSE(isRead(h.k.session.readFlags, 1));
+}
+
 TEST(SavePointers, APadOfNoMessagesGivesOnlyTheStamp) {
   PadHarness h;
   h.writePad("");
