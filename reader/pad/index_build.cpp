@@ -47,6 +47,9 @@ class SummaryWriter {
  public:
   bool create(std::string_view name) {
     name_ = name;
+    // A new file rather than the old one cut to nothing: the file system then has no old
+    // blocks to free and no reason to flush the new ones when the file is closed.
+    platform::removeFile(name);
     file_ = platform::openFile(name, "wb");
     // Whole records in large writes: the file grows by 222 bytes per message.
     if (file_) std::setvbuf(file_.get(), nullptr, _IOFBF, kSummaryBuffer);
