@@ -14,41 +14,13 @@
 #include "reader/config/config_file.h"
 #include "reader/kavrik.h"
 #include "reader/reading/message_display.h"
+#include "tests/fuzz/fuzz_console.h"
 
 namespace {
 
 void check(bool condition) {
   if (!condition) std::abort();
 }
-
-// Answers "--more--" from the fuzz input, then with Q for ever.
-class ScriptedConsole final : public platform::Console {
- public:
-  explicit ScriptedConsole(std::string keys) : keys_(std::move(keys)) {}
-  void pauseMs(int) override {}
-  void present() override {}
-  void enterFullScreen() override {}
-  void leaveFullScreen() override {}
-  void printLine(std::string_view) override {}
-  void suspend() override {}
-  void resume() override {}
-
- protected:
-  bool fillKeys(int timeoutMs) override {
-    if (next_ < keys_.size()) {
-      pending().push_back(static_cast<unsigned char>(keys_[next_++]));
-      return true;
-    }
-    if (timeoutMs == 0) return false;
-    pending().push_back('q');
-    return true;
-  }
-  bool takeBreak() override { return false; }
-
- private:
-  std::string keys_;
-  std::size_t next_ = 0;
-};
 
 const std::string& padPath() {
   static const std::string path = [] {
@@ -71,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!platform::writeWholeFile(padPath(), pad)) return 0;
 
   platform::FixedClock clock;
-  ScriptedConsole console(keys);
+  // "--more--" is answered from the fuzz input, then with Q for ever.
+  kavrik::fuzz::FuzzConsole console('q', keys, false);
   kavrik::Kavrik k(console, clock);
   kavrik::applyDefaultConfig(k);
   k.session.isOmen = (data[0] & 1) != 0;

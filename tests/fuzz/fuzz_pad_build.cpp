@@ -13,27 +13,9 @@
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
 #include "reader/pad/pad_index.h"
+#include "tests/fuzz/fuzz_console.h"
 
 namespace {
-
-// Answers every key wait with "1".
-class AnsweringConsole final : public platform::Console {
- public:
-  void pauseMs(int) override {}
-  void present() override {}
-  void enterFullScreen() override {}
-  void leaveFullScreen() override {}
-  void printLine(std::string_view) override {}
-  void suspend() override {}
-  void resume() override {}
-
- protected:
-  bool fillKeys(int) override {
-    pending().push_back('1');
-    return true;
-  }
-  bool takeBreak() override { return false; }
-};
 
 char tempDir[] = "/tmp/kavrik-fuzz-pad-XXXXXX";
 
@@ -57,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!inTempDir || size < 1) return 0;
 
   platform::FixedClock clock;
-  AnsweringConsole console;
+  kavrik::fuzz::FuzzConsole console('1');
   kavrik::Kavrik k(console, clock);
   k.session.isOmen = (data[0] & 1) != 0;
   k.session.padBase = "FUZZ";

@@ -22,27 +22,9 @@
 #include "reader/config/config_file.h"
 #include "reader/kavrik.h"
 #include "reader/packets/qwk_import.h"
+#include "tests/fuzz/fuzz_console.h"
 
 namespace {
-
-// A console whose user answers every key wait at once.
-class EagerConsole final : public platform::Console {
- public:
-  void pauseMs(int /*milliseconds*/) override {}
-  void present() override {}
-  void enterFullScreen() override {}
-  void leaveFullScreen() override {}
-  void printLine(std::string_view /*text*/) override {}
-  void suspend() override {}
-  void resume() override {}
-
- protected:
-  bool fillKeys(int /*timeoutMs*/) override {
-    pending().push_back(' ');
-    return true;
-  }
-  bool takeBreak() override { return false; }
-};
 
 constexpr std::array<const char*, 8> kIndexNames = {
     "000.NDX", "005.NDX", "1001.ndx", "10001.NDX", "PERSONAL.NDX", "12.NDX", "0x1.NDX", "007.ndx"};
@@ -98,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   {
     platform::FixedClock clock;
-    EagerConsole console;
+    kavrik::fuzz::FuzzConsole console(' ');
     kavrik::Kavrik k(console, clock);
     kavrik::applyDefaultConfig(k);
     kavrik::convertQwk(k, "FUZZ.QWP");
