@@ -24,6 +24,7 @@ void afterPointersReset(Kavrik& k);
 // The first message whose conference begins with name (national case folding); -1 when none.
 int findConferenceInPad(Kavrik& k, std::string_view name);
 void goToConference(Kavrik& k, int first);
+bool isPrefixOf(std::string_view word, std::string_view full);
 
 }  // namespace
 
@@ -63,7 +64,11 @@ void areaInfo(Kavrik& k) {
 void showUnread(Kavrik& k) {
   const ReadModeState& state = k.readMode;
   const bool hadCurrent = hasCurrentMessage(k);
-  showAllStatus(k, state.wordCount >= 2 && isAllWord(state.words.word[1]), state.padBaseName);
+  // The command's full name is "show unread", so "all" may follow the second word too.
+  int allAt = 1;
+  if (state.wordCount >= 3 && isPrefixOf(state.words.word[1], "unread")) allAt = 2;
+  const bool all = state.wordCount > allAt && isAllWord(state.words.word[allAt]);
+  showAllStatus(k, all, state.padBaseName);
   if (!hadCurrent) noCurrentMessage(k);
 }
 
@@ -96,11 +101,7 @@ void joinCommand(Kavrik& k) {
 }
 
 bool isAllWord(std::string_view word) {
-  const auto prefixOf = [&](std::string_view full) {
-    return !word.empty() && word.size() <= full.size() &&
-           foldedCompare(word, full, word.size()) == 0;
-  };
-  return prefixOf("all") || prefixOf("/all");
+  return isPrefixOf(word, "all") || isPrefixOf(word, "/all");
 }
 
 bool hasCurrentMessage(const Kavrik& k) {
@@ -202,6 +203,10 @@ void goToConference(Kavrik& k, int first) {
   state.currentMessage = static_cast<std::int16_t>(m - 1);
   state.searchFloor = 0;
   noCurrentMessage(k);
+}
+
+bool isPrefixOf(std::string_view word, std::string_view full) {
+  return !word.empty() && word.size() <= full.size() && foldedCompare(word, full, word.size()) == 0;
 }
 
 }  // namespace

@@ -403,6 +403,16 @@ TEST(ReadModeStatus, ShowUnreadCountsNewOrAllWithTheReplyFiles) {
   EXPECT_EQ(h.line(total - 2), "Replies:                         2 messages");
   EXPECT_EQ(h.line(total), "Total 11 messages, 3 of them are for you");
 
+  // The command's whole name may be typed before "all".
+  for (const char* typed : {"show unread all\r", "sh u /a\r"}) {
+    ReadModeHarness named;
+    named.markRead({4, 5});
+    EXPECT_EQ(named.run(typed), std::nullopt);
+    const int row = named.lastRowShowing("Total ");
+    ASSERT_GT(row, 0) << typed;
+    EXPECT_EQ(named.line(row), "Total 9 messages, 3 of them are for you") << typed;
+  }
+
   ReadModeHarness unread;
   unread.markRead({4, 5});
   EXPECT_EQ(unread.run("show\r"), std::nullopt);
