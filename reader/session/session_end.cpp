@@ -55,8 +55,11 @@ std::vector<std::string> sessionFiles(const SessionState& session, const ConfigR
   const std::string& base = session.padBase;
   if (session.isOmen) {
     const std::string& id = session.omenId;
-    std::vector<std::string> files = {session.omenPadFile, base + ".NDX", "NFILE" + id + ".BBS",
-                                      "BULLET" + id + ".BBS"};
+    // The pad's index goes with it: kept, it would be taken for the next packet's whenever
+    // the two pads' stamps agree and no summary file is asked for, and read through the
+    // wrong offsets and flags.
+    std::vector<std::string> files = {session.omenPadFile, base + ".IDX", base + ".NDX",
+                                      "NFILE" + id + ".BBS", "BULLET" + id + ".BBS"};
     if (config.on(cfg::deleteOmenNames)) {
       files.push_back("BNAMES" + id + ".BBS");
       files.push_back("SYSTEM" + id + ".BBS");

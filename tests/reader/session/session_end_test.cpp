@@ -20,12 +20,12 @@ const std::vector<std::string> kGrabFiles = {"MYBBS", "MYBBS.IDX", "MYBBS.NDX"};
 const std::vector<std::string> kQwkFiles = {
     "MYBBS.QWP",    "MYBBS.IDX",    "MYBBS.NDX", "MYBBS.CTL",   "CONTROL.DAT", "MESSAGES.DAT",
     "NEWFILES.DAT", "PERSONAL.NDX", "DOOR.ID",   "SESSION.TXT", "GOODBYE.ANS", "WELCOME.ANS"};
-const std::vector<std::string> kOmenFiles = {"NEWMSG12.TXT", "NEWMSG12.NDX", "NFILE12.BBS",
-                                             "BULLET12.BBS", "INFO12.BBS"};
+const std::vector<std::string> kOmenFiles = {"NEWMSG12.TXT", "NEWMSG12.IDX", "NEWMSG12.NDX",
+                                             "NFILE12.BBS",  "BULLET12.BBS", "INFO12.BBS"};
 const std::vector<std::string> kOmenNames = {"BNAMES12.BBS", "SYSTEM12.BBS"};
 // Never deleted at the end of a session.
-const std::vector<std::string> kAlwaysKept = {"MYBBS.IDR",    "MYBBS.CFG",  "NEWMSG12.IDR",
-                                              "NEWMSG12.IDX", "UP/MYBBS.1", "001.NDX"};
+const std::vector<std::string> kAlwaysKept = {"MYBBS.IDR", "MYBBS.CFG", "NEWMSG12.IDR",
+                                              "UP/MYBBS.1", "001.NDX"};
 
 struct SessionEndTest : SessionScenario {
   // The session as read mode leaves it, with every file of every system on disk.
@@ -80,8 +80,8 @@ TEST_F(SessionEndTest, TheQuestionsAndExactlyTheFilesTheyDelete) {
        true,
        true,
        "1",
-       {"NEWMSG12.TXT", "NEWMSG12.NDX", "NFILE12.BBS", "BULLET12.BBS", "BNAMES12.BBS",
-        "SYSTEM12.BBS", "INFO12.BBS"},
+       {"NEWMSG12.TXT", "NEWMSG12.IDX", "NEWMSG12.NDX", "NFILE12.BBS", "BULLET12.BBS",
+        "BNAMES12.BBS", "SYSTEM12.BBS", "INFO12.BBS"},
        false},
   };
   for (const auto& c : cases) {
