@@ -97,7 +97,8 @@ ShowResult showMessage(Kavrik& k, int n) {
       screen.writeText("\n");
       return ShowResult::Ended;
     }
-    if (!walk.subjectSeen && line.starts_with(kSubjectTag)) {
+    // An OMEN header was shown whole from its fields; a "Subject:" in its text is text.
+    if (!omen && !walk.subjectSeen && line.starts_with(kSubjectTag)) {
       // The pad's own subject line may be cut or uncleaned; the header's is shown instead.
       setColors(k, colour::yellow, colour::black);
       walk.subjectSeen = true;
@@ -118,6 +119,10 @@ ShowResult showMessage(Kavrik& k, int n) {
     }
     if (!line.empty() && line[0] == '\x03') return ShowResult::Stopped;
 
+    // A line longer than a row arrives in pieces; only its last piece, the one with the
+    // line end, is a line of the message's line count, or the tail of the text would never
+    // be shown.
+    const bool lineEnds = !line.empty() && line.back() == '\n';
     stripTrailing(line, '\n');
     stripTrailing(line, '\r');
     convertCharset(line, conversion);
@@ -126,7 +131,11 @@ ShowResult showMessage(Kavrik& k, int n) {
     if (underline && line.size() > underlineLength) line.resize(underlineLength);
 
     screen.writeText(line);
-    screen.writeText(line.size() < kRowWidth ? "\n\r" : "\r");
+    // Only a line that filled its last row has moved the cursor on by itself; a longer
+    // header or OMEN line that wrapped onto a part row needs its line feed like any other,
+    // or the next line would be written over its tail.
+    const bool filledRow = !line.empty() && line.size() % kRowWidth == 0;
+    screen.writeText(filledRow ? "\r" : "\n\r");
     k.pager.shownLines += !walk.subjectSeen && line.size() > kRowWidth ? 2 : 1;
     if (lineDelay > 0) k.console.pauseMs(lineDelay);
 
@@ -135,7 +144,7 @@ ShowResult showMessage(Kavrik& k, int n) {
       walk.underlineDue = false;
     }
     if (walk.inText()) {
-      if (++walk.bodyLine > k.header.lineCount) {
+      if (lineEnds && ++walk.bodyLine > k.header.lineCount) {
         if (k.pager.shownLines > k.pager.pageLength && morePrompt(k)) return ShowResult::Stopped;
         screen.writeText("\n");
         return ShowResult::Ended;

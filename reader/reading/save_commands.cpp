@@ -62,7 +62,9 @@ void writeMessageToFile(Kavrik& k, platform::TextWriter& out) {
 
   const std::uint8_t conversion = k.config.get(cfg::incomingConversion);
   std::string line;
-  for (int handled = 0; handled < header.lineCount && pad.readLine(line, kLineBuffer); ++handled) {
+  // Only the piece that ends a long line counts as a line, so its tail is not lost.
+  for (int handled = 0; handled < header.lineCount && pad.readLine(line, kLineBuffer);
+       handled += !line.empty() && line.back() == '\n' ? 1 : 0) {
     if (omen && line.find('\x01') != std::string::npos && line.find('#') != std::string::npos &&
         line.find(':') != std::string::npos) {
       break;  // the first line of the next message

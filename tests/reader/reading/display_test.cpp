@@ -91,7 +91,8 @@ TEST(ShowMessage, LineCountZeroShowsOneLineAfterTheUnderline) {
 }
 
 // Text lines arrive in rows of 79: a 120-character line gives two rows, a 79-character line
-// is followed by the empty piece of its line end. Each piece counts against the line count.
+// is followed by the empty piece of its line end. Each line counts once against the line
+// count, however many pieces it arrives in, so the text's last line is still shown.
 TEST(ShowMessage, LongLinesArriveInPiecesOf79) {
   DisplayHarness h("display_grab.pad");
   h.k.pager.pageLength = 0;
@@ -101,6 +102,7 @@ TEST(ShowMessage, LongLinesArriveInPiecesOf79) {
   EXPECT_EQ(h.line(21), std::string(79, 'W'));
   EXPECT_EQ(h.line(22), "");
   EXPECT_EQ(h.line(23), "The end.");
+  EXPECT_FALSE(h.shows("Art message"));
   EXPECT_FALSE(h.shows("--more--"));
 }
 
@@ -358,6 +360,7 @@ TEST(Pager, CRunsTheRestWithoutPrompts) {
   ASSERT_EQ(showMessage(h.k, kLong), ShowResult::Ended);
   EXPECT_FALSE(h.k.pager.pagingOn);
   EXPECT_EQ(h.line(23), "The end.");
+  EXPECT_FALSE(h.shows("Art message"));
   EXPECT_FALSE(h.shows("--more--"));
   // The next command turns paging on again, and the pager asks again.
   h.k.pager.pagingOn = true;

@@ -103,6 +103,20 @@ TEST(SaveCommand, WritesTheMessageAsTheDisplayHasItInDosText) {
             "Subject: Lunch\r\n==============\r\n\r\nLunch at noon?\r\n");
 }
 
+// Lines are read in pieces of 119 bytes; a longer line is still one line of the count, so
+// the lines after it are saved too.
+TEST(SaveCommand, ALineLongerThanAPieceKeepsTheRestOfTheMessage) {
+  const std::string longLine(150, 'y');
+  const std::string message =
+      "General message #1 from Ann Author to My Name.\r\n"
+      "   Entered on 2nd Mar, 1994 at 09:05, 2 lines.\r\n"
+      "Subject: Long\r\n=============\r\n\r\n" +
+      longLine + "\r\nThe end.\r\n";
+  CommandHarness h(false, "Grabbed from Demo BBS\r\n\r\n" + message + "\r\n");
+  h.save("save long.txt");
+  EXPECT_EQ(h.dir.read("long.txt"), message);
+}
+
 TEST(SaveCommand, SavePathTakesNamesWithoutADirectory) {
   CommandHarness h;
   fs::create_directory(h.dir.path() / "SAVE");
