@@ -119,6 +119,10 @@ ShowResult showMessage(Kavrik& k, int n) {
     }
     if (!line.empty() && line[0] == '\x03') return ShowResult::Stopped;
 
+    // A line longer than a row arrives in pieces; only its last piece, the one with the
+    // line end, is a line of the message's line count, or the tail of the text would never
+    // be shown.
+    const bool lineEnds = !line.empty() && line.back() == '\n';
     stripTrailing(line, '\n');
     stripTrailing(line, '\r');
     convertCharset(line, conversion);
@@ -140,7 +144,7 @@ ShowResult showMessage(Kavrik& k, int n) {
       walk.underlineDue = false;
     }
     if (walk.inText()) {
-      if (++walk.bodyLine > k.header.lineCount) {
+      if (lineEnds && ++walk.bodyLine > k.header.lineCount) {
         if (k.pager.shownLines > k.pager.pageLength && morePrompt(k)) return ShowResult::Stopped;
         screen.writeText("\n");
         return ShowResult::Ended;
