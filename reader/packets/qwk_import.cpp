@@ -75,6 +75,15 @@ void removePlantedLink(std::string_view padName) {
   }
 }
 
+// The index of a pad from an earlier packet describes a pad that is gone. Its stamp, a sum
+// of the pad's time fields, can match the new pad's by chance, and the new pad would then be
+// read through the old offsets and read flags. Without the .IDX the index is built anew.
+// (The .NDX may be a conference index file of this very packet, so it is left to the
+// index build, which writes it again.)
+void forgetOldIndex(std::string_view padName) {
+  platform::removeFile(std::string(padName.substr(0, padName.rfind('.'))) + ".IDX");
+}
+
 bool contains(std::string_view text, char c) {
   return std::memchr(text.data(), c, text.size()) != nullptr;
 }
@@ -266,6 +275,7 @@ QwkImportResult convertQwk(Kavrik& k, std::string_view padName) {
     importFailure(k, "Could not open " + std::string(padName) + " for writing");
     return QwkImportResult::PacketFailed;
   }
+  forgetOldIndex(padName);
   QwkControlFile control;
   if (!control.isOpen()) {
     importFailure(k, "Could not open CONTROL.DAT for reading");

@@ -265,6 +265,19 @@ TEST_F(QwkImportTest, LeavesAnExistingConferenceFileAlone) {
   EXPECT_FALSE(dir.exists("MYBBS.CNF"));
 }
 
+// A new packet's pad never goes with the index of the pad it replaces, even when the old
+// stamp happens to fit the new pad's time.
+TEST_F(QwkImportTest, TheIndexOfThePadReplacedGoesWithIt) {
+  gen::Packet packet;
+  packet.conferences = {{0, "Main Board", {msg(1, "One", "a\n")}, {}, true}};
+  write(packet);
+  dir.write("MYBBS.QWP", "the pad of an earlier packet");
+  dir.write("mybbs.idx", "42\n10\n");
+
+  EXPECT_EQ(convert(), QwkImportResult::Converted);
+  EXPECT_EQ(files(), (std::vector<std::string>{"MYBBS.CNF", "MYBBS.CTL", "MYBBS.QWP"}));
+}
+
 // What real BBS software sends: lower-case names, LF-only CONTROL.DAT ending in Ctrl-Z,
 // conference numbers of 4 and 5 digits, an active byte of 0xFF, long lines, ANSI art.
 TEST_F(QwkImportTest, ReadsTheDeviationsOfRealPackets) {
