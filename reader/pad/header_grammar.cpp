@@ -144,6 +144,10 @@ bool applyFollowingLine(std::string_view line, MessageHeader& header, std::strin
 
 OmenFirstLine splitOmenFirstLine(std::string_view text, bool introCompat) {
   OmenFirstLine out;
+  // The line end belongs to no field; a header cut short after its conference name would
+  // otherwise carry it into the name, onto the screen and into the summary file.
+  while (text.ends_with('\n')) text.remove_suffix(1);
+  while (text.ends_with('\r')) text.remove_suffix(1);
   Rest rest(text);
 
   const std::size_t numberEnd = std::min(rest.text().find("  "), rest.text().size());

@@ -276,6 +276,25 @@ TEST(OmenHeader, EndOfFileBeforeTheHashOrTheRestOfTheLine) {
   }
 }
 
+TEST(OmenHeader, AHeaderCutShortKeepsItsLineEndOutOfTheFields) {
+  const struct {
+    const char* bytes;
+    const char* conference;
+    const char* number;
+  } cases[] = {
+      {"\x01#5  1:General\r\nAnn => Bob\r\nS\x02T\r\n", "General", "5"},
+      {"\x01#5  1:General\nAnn => Bob\nS\x02T\n", "General", "5"},
+      {"\x01#9999999999999  :\r\nnobody\r\nS\x02", "", "999999999"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    OneHeader one(c.bytes, {true, true, true});
+    ASSERT_EQ(one.result, HeaderResult::Ok);
+    EXPECT_EQ(one.header.conference, c.conference);
+    EXPECT_EQ(one.header.number, c.number);
+  }
+}
+
 TEST(SummaryRecord, FieldsLieAtTheirOffsetsAndAreCut) {
   MessageHeader header;
   header.conference = std::string(90, 'c');
