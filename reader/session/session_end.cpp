@@ -40,12 +40,15 @@ void endSession(Kavrik& k) {
 
   if (session.isQwk) deleteFiles({"GOODBYE.ANS", "WELCOME.ANS"});
 
+  // A full index may have left messages of the pad out, and those were never offered for
+  // reading: the questions then suggest keeping the files.
+  const bool allRead = session.allRead && session.messageCount < maxMessages;
   const std::string firstBox = session.isOmen ? "Delete files?" : "Delete " + session.padFile + "?";
-  if (askDelete(k, firstBox, session.isOmen, session.allRead)) {
+  if (askDelete(k, firstBox, session.isOmen, allRead)) {
     deleteFiles(sessionFiles(session, k.config));
   }
   if (!session.packetPath.empty() &&
-      askDelete(k, "Delete " + session.packetPath + "?", session.isOmen, session.allRead)) {
+      askDelete(k, "Delete " + session.packetPath + "?", session.isOmen, allRead)) {
     platform::removeFile(session.packetPath);
   }
   screen.setWindow(1, 1, kColumns, kRows);

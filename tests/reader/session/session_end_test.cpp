@@ -103,6 +103,17 @@ TEST_F(SessionEndTest, TheQuestionsAndExactlyTheFilesTheyDelete) {
   }
 }
 
+TEST_F(SessionEndTest, AFullIndexSuggestsKeepingThePad) {
+  // Every indexed message read, but a pad of more than maxMessages may hold more.
+  prepare(System::Grab, true, true);
+  h.k.session.messageCount = maxMessages;
+  h.console.type("\r\r");
+  endSession(h.k);
+  EXPECT_EQ(h.console.keysLeft(), 0u);
+  EXPECT_TRUE(dir.exists("MYBBS"));
+  EXPECT_TRUE(dir.exists("DL/MYBBS.ZIP"));
+}
+
 TEST_F(SessionEndTest, TheReadFlagsAreSavedBeforeTheQuestions) {
   prepare(System::Grab, false, false);
   dir.write("MYBBS", "Message #1 from A to B\r\n");
