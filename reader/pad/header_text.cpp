@@ -16,6 +16,7 @@ bool isBlank(char c) {
 std::string_view stripLineEnd(std::string_view line) {
   while (!line.empty() && line.back() == '\n') line.remove_suffix(1);
   while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  while (!line.empty() && line.front() == '\r') line.remove_prefix(1);
   return line;
 }
 

@@ -11,7 +11,8 @@
 
 namespace kavrik::padtext {
 
-// Removes trailing line feeds, then trailing carriage returns.
+// Removes trailing line feeds, then trailing carriage returns, and the carriage returns that
+// begin the line: in a pad whose lines end with LF CR, those belong to the line before.
 std::string_view stripLineEnd(std::string_view line);
 
 // Case-insensitive over A-Z only, as the BBS texts are plain ASCII.

@@ -93,6 +93,8 @@ ShowResult showMessage(Kavrik& k, int n) {
       if (omen) screen.writeText("\n");
       return ShowResult::Ended;
     }
+    // In a pad whose lines end with LF CR, the CR that begins a line ends the one before.
+    line.erase(0, std::min(line.find_first_not_of('\r'), line.size()));
     if (omen && isOmenHeaderLine(line)) {
       screen.writeText("\n");
       return ShowResult::Ended;

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "reader/pad/message_header.h"
 #include "reader/pad/pad_index.h"
 #include "reader/pad/read_flags.h"
 #include "reader/pad/summary_reader.h"
@@ -377,6 +378,49 @@ TEST(SummaryReaders, FromTheSummaryFileOrThePad) {
 
     EXPECT_EQ(readSummary(h.k, 3), HeaderResult::Malformed) << onDisk;
     EXPECT_EQ(readThreadInfo(h.k, -1), HeaderResult::Malformed) << onDisk;
+  }
+}
+
+// Some BBSes end their lines with LF CR: the CR then begins the next line, and belongs to
+// no conference name and to no "Entered on" or "Subject:" line.
+TEST(SummaryReaders, PadWithLineEndsOfLfCr) {
+  PadMessage first;
+  first.number = "101";
+  first.subject = "Re: First";
+  first.text = {"a", "b"};
+  PadMessage second;
+  second.number = "102";
+  second.between = {"   Reply to msg # 101.", "   There are replies to this message"};
+  second.subject = "Second";
+  std::string pad = padMessage(first) + padMessage(second);
+  for (std::size_t at = pad.find('\n'); at != std::string::npos; at = pad.find('\n', at + 2)) {
+    pad.insert(at + 1, "\r");
+  }
+  for (const bool onDisk : {true, false}) {
+    PadHarness h;
+    h.k.config.set(cfg::indexOnDisk, 1);
+    h.k.config.set(cfg::cleanSubjects, 1);
+    h.writePad(pad);
+    ASSERT_TRUE(openPadIndex(h.k));
+    ASSERT_EQ(h.k.session.messageCount, 2);
+    h.k.config.set(cfg::indexOnDisk, onDisk ? 1 : 0);
+    ASSERT_TRUE(h.k.padFiles.pad.open("PADNAME", platform::LineReader::Mode::Text));
+    h.k.padFiles.summary = platform::openFile("PADNAME.NDX", "rb");
+
+    ASSERT_EQ(readSummary(h.k, 1), HeaderResult::Ok) << onDisk;
+    EXPECT_EQ(h.k.header.conference, "General") << onDisk;
+    ASSERT_EQ(readThreadInfo(h.k, 1), HeaderResult::Ok) << onDisk;
+    EXPECT_EQ(h.k.header.replyTo, "101") << onDisk;
+    EXPECT_TRUE(h.k.header.hasReplies) << onDisk;
+
+    for (const int n : {0, 1}) {
+      ASSERT_EQ(readHeader(h.k, h.k.padFiles.pad.lines(), h.k.session.messageOffsets[n]),
+                HeaderResult::Ok)
+          << n;
+      EXPECT_EQ(h.k.header.conference, "General") << n;
+      EXPECT_EQ(h.k.header.subject, n == 0 ? "First" : "Second") << n;
+      EXPECT_EQ(h.k.header.lineCount, n == 0 ? 2 : 1) << n;
+    }
   }
 }
 

@@ -106,6 +106,49 @@ TEST(ShowMessage, LongLinesArriveInPiecesOf79) {
   EXPECT_FALSE(h.shows("--more--"));
 }
 
+// A pad whose lines end with LF CR shows like any other: the CR that begins each line is
+// part of the line end before it.
+TEST(ShowMessage, PadWithLineEndsOfLfCr) {
+  PadMessage m;
+  m.conference = "Local";
+  m.subject = "Re: Lunch";
+  m.text = {"> quoted", "Bye"};
+  std::string pad = padMessage(m) + padMessage(m);
+  for (std::size_t at = pad.find('\n'); at != std::string::npos; at = pad.find('\n', at + 2)) {
+    pad.insert(at + 1, "\r");
+  }
+  PadHarness h;
+  h.k.config.set(cfg::clearBeforeMessage, 1);
+  h.k.config.set(cfg::cleanSubjects, 1);
+  h.writePad(pad);
+  ASSERT_TRUE(openPadIndex(h.k));
+  ASSERT_TRUE(h.k.padFiles.pad.open("PADNAME", platform::LineReader::Mode::Text));
+  ASSERT_EQ(showMessage(h.k, 1), ShowResult::Ended);
+  const struct {
+    const char* text;
+    int attribute;
+  } rows[] = {
+      {"Local message #1 from Ann Author to All.", kCyan},
+      {"   Entered on 2nd Mar, 1994 at 09:05, 2 lines.", kCyan},
+      {"Subject: Lunch", kYellow},
+      {"==============", kYellow},
+      {"", 0},
+      {"> quoted", kCyan},
+      {"Bye", kGreen},
+      {"", 0},
+  };
+  int r = 1;
+  for (const auto& expected : rows) {
+    std::string text = h.row(r);
+    text.erase(text.find_last_not_of(' ') + 1);
+    EXPECT_EQ(text, expected.text) << "row " << r;
+    if (expected.attribute != 0) {
+      EXPECT_EQ(h.attributeAt(1, r), expected.attribute) << "row " << r;
+    }
+    ++r;
+  }
+}
+
 TEST(ShowMessage, BytesOfTheMessageAreGlyphsAndEtxEndsIt) {
   DisplayHarness h("display_grab.pad");
   ASSERT_EQ(showMessage(h.k, kBytes), ShowResult::Stopped);
