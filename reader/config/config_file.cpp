@@ -1,5 +1,6 @@
 #include "reader/config/config_file.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -111,7 +112,13 @@ void reloadConfig(Kavrik& k) {
 }
 
 void loadPacketConfig(Kavrik& k, std::string_view baseName) {
-  readRecord(std::string(baseName) + ".CFG", k.config);
+  // The pad's index is already made, with or without its summary file as the configuration
+  // before this one said; read mode has to read it the way it was made, or a packet whose
+  // own file differs here could not be opened at all.
+  const std::uint8_t indexOnDisk = k.config.get(cfg::indexOnDisk);
+  if (readRecord(std::string(baseName) + ".CFG", k.config) >= 0) {
+    k.config.set(cfg::indexOnDisk, indexOnDisk);
+  }
 }
 
 bool saveConfigAs(const ConfigRecord& record, std::string_view name) {

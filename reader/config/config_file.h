@@ -20,7 +20,8 @@ bool loadStartupConfig(Kavrik& k);
 // its start and shows "Unable to read KAVRIK.CFG. Please reconfigure.".
 void reloadConfig(Kavrik& k);
 
-// BASENAME.CFG, when it exists, replaces the live record (or its start) for the session.
+// BASENAME.CFG, when it exists, replaces the live record (or its start) for the session;
+// indexOnDisk stays as it was, since the pad's index has been made by then.
 void loadPacketConfig(Kavrik& k, std::string_view baseName);
 
 // NAME.CFG in the current directory (NAME upper-cased). Save writes 1189 bytes; load reads
