@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "common/conference_file.h"
+#include "platform/dos_path.h"
 #include "reader/kavrik.h"
 #include "reader/pad/read_flags.h"
 #include "reader/pad/summary_reader.h"
@@ -23,6 +25,7 @@ void afterFlagsChanged(Kavrik& k);
 void afterPointersReset(Kavrik& k);
 // The first message whose conference begins with name (national case folding); -1 when none.
 int findConferenceInPad(Kavrik& k, std::string_view name);
+void joinFromConferenceFile(Kavrik& k, std::string_view name);
 void goToConference(Kavrik& k, int first);
 bool isPrefixOf(std::string_view word, std::string_view full);
 
@@ -93,8 +96,7 @@ void joinCommand(Kavrik& k) {
   const int first = findConferenceInPad(k, name);
   noCurrentMessage(k);
   if (first < 0) {
-    // Joining a conference that the pad does not carry goes through the reply index.
-    say(k, notAvailableText);
+    joinFromConferenceFile(k, name);
     return;
   }
   goToConference(k, first);
@@ -175,6 +177,29 @@ int findConferenceInPad(Kavrik& k, std::string_view name) {
     }
   }
   return -1;
+}
+
+// A conference that the pad does not carry: only the conference file knows it.
+void joinFromConferenceFile(Kavrik& k, std::string_view name) {
+  constexpr std::string_view kInvalid = "\nInvalid conference selection.\n";
+  common::ConferenceFileReader file(platform::hostPath(k.readMode.padBaseName + ".CNF"));
+  if (!file.isOpen()) {
+    say(k, kInvalid);
+    return;
+  }
+  bool matched = false;
+  common::ConferenceEntry entry;
+  while (file.next(entry)) {
+    if (!common::conferenceNameMatches(entry.name, name)) continue;
+    matched = true;
+    if (entry.isClear(common::ConferenceFlag::member)) {
+      // Joining one goes through the reply index, which this version does not write.
+      say(k, notAvailableText);
+      return;
+    }
+    say(k, "\nConference not in pad.\n");
+  }
+  if (!matched) say(k, kInvalid);
 }
 
 void goToConference(Kavrik& k, int first) {

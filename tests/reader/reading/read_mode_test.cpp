@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "reader/pad/read_flags.h"
 #include "tests/reader/reading/read_mode_support.h"
@@ -449,7 +450,7 @@ TEST(ReadModeCommands, MatchesCommandWordsByPrefixInTableOrder) {
       {"p\r", "Not available in this version."},
       {"res\r", "Not available in this version."},
       {"?\r", "Could not open READMENU.ANS for reading."},
-      {"join nowhere\r", "Not available in this version."},
+      {"join nowhere\r", "Invalid conference selection."},
       {"sy\r", "System information:"},
       {"s\r", "No current message."},
       {"c\r", "Usage: Command [/s<filename>] <command> [params]"},
@@ -519,6 +520,48 @@ TEST(ReadModeJoin, WithoutANameListsTheConferencesAndAsks) {
   ReadModeHarness none;
   EXPECT_EQ(none.run("join\r\r"), std::nullopt);
   EXPECT_EQ(none.promptLine(), "(General) Read Command:") << "an empty name goes back";
+}
+
+// A conference that the pad does not carry is looked up in the conference file.
+TEST(ReadModeJoin, AConferenceNotInThePad) {
+  struct Case {
+    const char* command;
+    std::vector<const char*> said;  // in order, the last one on the last row said
+  };
+  const Case cases[] = {
+      // Members of every entry that begins with the name, then nothing more.
+      {"join sp\r", {"Conference not in pad.", "Conference not in pad."}},
+      {"join SPORTS\r", {"Conference not in pad."}},
+      // Joining one of which the user is no member needs the reply index.
+      {"join art\r", {"Not available in this version."}},
+      {"join nowhere\r", {"Invalid conference selection."}},
+  };
+  for (const Case& c : cases) {
+    ReadModeHarness h;
+    h.dir.write("PADNAME.CNF",
+                "Demo BBS\r\nGeneral\r\n+------\r\nSport Chat\r\n+------\r\nSports\r\n"
+                "+------\r\nArt\r\n-------");
+    EXPECT_EQ(h.run(c.command), std::nullopt);
+    const std::string screen = h.console.screen().dump();
+    const std::string typed(c.command, std::string_view(c.command).find('\r'));
+    std::size_t at = screen.find(typed);
+    ASSERT_NE(at, std::string::npos) << screen;
+    for (const char* said : c.said) {
+      at = screen.find(said, at + 1);
+      EXPECT_NE(at, std::string::npos) << c.command << ": " << said << "\n" << screen;
+    }
+    if (at == std::string::npos) continue;
+    // Nothing else was said: no further "not in pad" and no "Invalid" after a match.
+    EXPECT_EQ(screen.find("Conference not in pad.", at + 1), std::string::npos) << c.command;
+    if (std::string_view(c.said.back()) != "Invalid conference selection.") {
+      EXPECT_EQ(screen.find("Invalid conference", at + 1), std::string::npos) << c.command;
+    }
+    EXPECT_TRUE(h.k.header.number.empty()) << c.command;
+  }
+
+  ReadModeHarness noFile;
+  EXPECT_EQ(noFile.run("join sport\r"), std::nullopt);
+  EXPECT_GT(noFile.lastRowShowing("Invalid conference selection."), 0);
 }
 
 TEST(ReadModeMark, MarkingTheConferenceReadWaitsForTheNextOne) {
