@@ -1,4 +1,5 @@
 // The list of conference names that "join" and the conference questions show.
+#include <set>
 #include <string>
 
 #include "common/conference_file.h"
@@ -85,22 +86,23 @@ int listConferenceFile(Kavrik& k, common::ConferenceFileReader& file) {
 
 int listPadConferences(Kavrik& k) {
   const int count = k.session.messageCount;
+  // A conference that comes back in a later run of the pad is a choice already offered.
+  std::set<std::string> listed;
   std::string conference;
   bool inRun = false;
+  const auto runEnded = [&]() {
+    if (!listed.insert(conference).second) return true;
+    k.screen().writeFormat("%s\n\r", conference.c_str());
+    return pageOn(k);
+  };
   for (int m = 0; m < count; ++m) {
     if (readSummary(k, m) != HeaderResult::Ok) continue;
     if (inRun && k.header.conference == conference) continue;
-    if (inRun) {
-      k.screen().writeFormat("%s\n\r", conference.c_str());
-      if (!pageOn(k)) return kStopped;
-    }
+    if (inRun && !runEnded()) return kStopped;
     conference = k.header.conference;
     inRun = true;
   }
-  if (inRun) {
-    k.screen().writeFormat("%s\n\r", conference.c_str());
-    if (!pageOn(k)) return kStopped;
-  }
+  if (inRun && !runEnded()) return kStopped;
   return pageOn(k) ? kListShown : kStopped;
 }
 

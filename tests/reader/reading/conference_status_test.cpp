@@ -245,14 +245,15 @@ TEST(ConferenceList, ComesFromTheConferenceFileWhenThereIsOne) {
 }
 
 TEST(ConferenceList, ElseNamesEachConferenceOfThePadOnce) {
-  StatusHarness h(Pad{{"One", {"All", "All"}}, {"Two", {"All"}}, {"one", {"All"}}});
+  StatusHarness h(
+      Pad{{"One", {"All", "All"}}, {"Two", {"All"}}, {"one", {"All"}}, {"Two", {"All"}}});
   readSummary(h.k, 1);
   const MessageHeader before = h.k.header;
   EXPECT_EQ(showConferenceList(h.k), 0);
   EXPECT_EQ(h.line(3), "One");
   EXPECT_EQ(h.line(4), "Two");
   EXPECT_EQ(h.line(5), "one");
-  EXPECT_EQ(h.line(6), "");
+  EXPECT_EQ(h.line(6), "") << "a conference that comes back is listed once";
   EXPECT_EQ(h.k.header, before) << "the list does not move the reading position";
 }
 
