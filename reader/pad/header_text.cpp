@@ -57,6 +57,12 @@ std::optional<std::int64_t> decimalValue(std::string_view text) {
   return static_cast<std::int64_t>(value);
 }
 
+void skipRestOfLine(platform::LineReader& in, std::string_view piece) {
+  constexpr std::size_t kSkipBuffer = 4096;
+  std::string more;
+  while (!piece.empty() && piece.back() != '\n' && in.readLine(more, kSkipBuffer)) piece = more;
+}
+
 bool readPast(platform::LineReader& in, char stop, std::string* kept, std::size_t keepMax) {
   std::string piece;
   // A buffer of two bytes makes the line reader hand over exactly one byte per call.

@@ -32,6 +32,10 @@ inline std::string_view cut(std::string_view text, std::size_t n) {
   return text.substr(0, n);
 }
 
+// Passes over what is left of a line of which piece was the first part, so that a line
+// longer than the buffer it was read into is not taken for the lines after it.
+void skipRestOfLine(platform::LineReader& in, std::string_view piece);
+
 // Reads one byte at a time up to and including stop. The bytes before stop are appended to
 // kept (when given) up to keepMax of them. False when the file ends first.
 bool readPast(platform::LineReader& in, char stop, std::string* kept = nullptr,

@@ -189,6 +189,18 @@ std::optional<int> buildIndex(Kavrik& k, std::string_view padName) {
     // A header that breaks the grammar keeps only what was read of it, never the fields of
     // the message before.
     k.header = MessageHeader{};
+    std::string longLine;
+    if (!line.ends_with('\n')) {
+      // Only the first piece of a header line longer than a read is taken apart; the rest
+      // of the line is no second header line. The piece is kept, since passing over the
+      // rest may move the scanner's buffer.
+      longLine = line;
+      line = longLine;
+      std::string_view rest;
+      while (in.next(rest, kScanPiece) && !rest.ends_with('\n')) {
+      }
+      in.keepAhead(kHeaderLookahead);
+    }
     lineEnds[0] = in.tell();
     linesRead = 0;
     const HeaderResult result = readPadHeaderLines(line, nextLine, grammar, k.header);

@@ -91,6 +91,9 @@ HeaderResult readPadHeader(platform::LineReader& pad, std::uint32_t offset,
   std::string line;
   if (!pad.seek(offset) || !pad.readLine(line, kPadLineBuffer)) return HeaderResult::Malformed;
   const std::string first = line;
+  // The grammar lets names add up to more than a read holds; only the first 119 characters
+  // count, and the second header line is still the line after the first.
+  padtext::skipRestOfLine(pad, first);
   const PadLineSource nextLine = [&pad, &line](std::string_view& next) {
     if (!pad.readLine(line, kPadLineBuffer)) return false;
     next = line;
@@ -101,6 +104,7 @@ HeaderResult readPadHeader(platform::LineReader& pad, std::uint32_t offset,
 
   // The display starts at the second header line.
   if (!pad.seek(offset) || !pad.readLine(line, kPadLineBuffer)) return HeaderResult::Malformed;
+  padtext::skipRestOfLine(pad, line);
   return HeaderResult::Ok;
 }
 

@@ -106,6 +106,7 @@ HeaderResult readThreadInfo(Kavrik& k, int n) {
   }
   header.conference = conference;
   header.number = number;
+  padtext::skipRestOfLine(*pad, line);
   // Unlike the full reader, a "Subject:" line does not end the look at the seven lines.
   for (int i = 0; i < kFollowingLines && pad->readLine(line, kPadLineBuffer); ++i) {
     grammar::applyFollowingLine(padtext::stripLineEnd(line), header, nullptr);

@@ -122,6 +122,25 @@ TEST(PadHeader, MalformedAndMissingLines) {
   }
 }
 
+// Conference, sender and receiver may add up to more than the 119 characters that are
+// taken apart: the receiver is cut there, and the rest of the line is no second line.
+TEST(PadHeader, FirstLineLongerThanARead) {
+  PadMessage m;
+  m.conference = std::string(60, 'C');
+  m.receiver = std::string(100, 'R');
+  m.between = {"   Reply to msg # 7."};
+  m.text = {"a", "b"};
+  OneHeader h(padMessage(m));
+  ASSERT_EQ(h.result, HeaderResult::Ok);
+  EXPECT_EQ(h.header.conference, m.conference);
+  const std::size_t receiverStart = 60 + std::string_view(" message #1 from Ann Author to ").size();
+  EXPECT_EQ(h.header.receiver, std::string(119 - receiverStart, 'R'));
+  EXPECT_EQ(h.header.lineCount, 2);
+  EXPECT_EQ(h.header.replyTo, "7");
+  EXPECT_EQ(h.header.subject, "Hello");
+  EXPECT_EQ(h.nextLine(), "   Entered on 2nd Mar, 1994 at 09:05, 2 lines.\n");
+}
+
 TEST(PadHeader, LineCountIsTheNumberBeforeLines) {
   struct Case {
     std::string second;

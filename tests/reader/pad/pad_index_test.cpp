@@ -197,6 +197,28 @@ TEST(BuildIndex, LineCountsDecideWhereTheNextSearchStarts) {
   EXPECT_EQ(fifth.subject, "");
 }
 
+TEST(BuildIndex, HeaderLineLongerThanARead) {
+  PadMessage longer;
+  longer.number = "1";
+  longer.receiver = std::string(150, 'R');
+  longer.between = {"   Reply to msg # 9."};
+  PadMessage next;
+  next.number = "2";
+  for (const bool onDisk : {true, false}) {
+    PadHarness h;
+    h.k.config.set(cfg::indexOnDisk, onDisk ? 1 : 0);
+    const std::string pad = padMessage(longer) + padMessage(next);
+    h.writePad(pad);
+    ASSERT_TRUE(openPadIndex(h.k));
+    const std::vector<std::uint32_t> expected = {0, at(pad, "General message #2 ")};
+    EXPECT_EQ(h.offsets(), expected) << onDisk;
+    ASSERT_TRUE(h.k.padFiles.pad.open("PADNAME", platform::LineReader::Mode::Text));
+    if (onDisk) h.k.padFiles.summary = platform::openFile("PADNAME.NDX", "rb");
+    ASSERT_EQ(readThreadInfo(h.k, 0), HeaderResult::Ok) << onDisk;
+    EXPECT_EQ(h.k.header.replyTo, "9") << onDisk;
+  }
+}
+
 TEST(BuildIndex, TenThousandOneMessagesGiveTenThousand) {
   PadHarness h;
   std::string pad;
