@@ -93,7 +93,11 @@ void joinCommand(Kavrik& k) {
     name = state.words.word[1];
   }
 
+  // The search reads every summary of the pad; a name that is not there must not leave the
+  // reader in the pad's last conference.
+  const MessageHeader before = k.header;
   const int first = findConferenceInPad(k, name);
+  if (first < 0) k.header = before;
   noCurrentMessage(k);
   if (first < 0) {
     joinFromConferenceFile(k, name);

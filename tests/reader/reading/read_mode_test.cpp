@@ -557,6 +557,7 @@ TEST(ReadModeJoin, AConferenceNotInThePad) {
       EXPECT_EQ(screen.find("Invalid conference", at + 1), std::string::npos) << c.command;
     }
     EXPECT_TRUE(h.k.header.number.empty()) << c.command;
+    EXPECT_EQ(h.promptLine(), "(General) Read Command:") << "the reader stays where it was";
   }
 
   ReadModeHarness noFile;
