@@ -180,6 +180,9 @@ void jumpToNumber(Kavrik& k, std::string_view number) {
   ReadModeState& state = k.readMode;
   state.currentConference = k.header.conference;
   state.searchFloor = 0;
+  // The search leaves the header of the message after the run behind; a miss must
+  // not move the reader into that message's conference.
+  const MessageHeader before = k.header;
   for (int m = firstOfRun(k, state.currentMessage, state.currentConference);
        m <= lastMessage(k) && inConference(k, m, state.currentConference); ++m) {
     if (equalIgnoringCase(k.header.number, number)) {
@@ -190,6 +193,7 @@ void jumpToNumber(Kavrik& k, std::string_view number) {
       return;
     }
   }
+  k.header = before;
   say(k, "\nMessage not available.\n");
 }
 

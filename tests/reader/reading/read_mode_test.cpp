@@ -236,6 +236,14 @@ TEST(ReadModeNumber, JumpsWithinTheConferenceOnly) {
   EXPECT_FALSE(isRead(other.k.session.readFlags, 6));
 }
 
+TEST(ReadModeNumber, AMissingNumberLeavesTheReaderInItsConference) {
+  ReadModeHarness h;
+  EXPECT_EQ(h.run("103\r50\r102\r"), std::nullopt);
+  EXPECT_GT(h.lastRowShowing("General message #102"), h.lastRowShowing("Message not available."))
+      << "a number of the same conference is still found after a miss";
+  EXPECT_EQ(h.k.readMode.currentMessage, 1);
+}
+
 TEST(ReadModeNumber, AJumpToTheLastUnreadFinishesTheConference) {
   ReadModeHarness h;
   h.markRead({0, 1, 2});
