@@ -77,6 +77,13 @@ int showConferenceStatus(Kavrik& k, int n) {
 
 void showAllStatus(Kavrik& k, bool all, std::string_view padBaseName) {
   platform::Screen& screen = k.screen();
+  // The reading position may stand just before the conference being read (at entry,
+  // after "join"), so its summary alone would name the conference before it.
+  const std::string readingConference = k.header.conference;
+  auto backToReadingPosition = [&]() {
+    readCurrentSummary(k);
+    k.header.conference = readingConference;
+  };
   writeIn(k, colour::green, "\n\n\rConference status:\n\r");
   writeIn(k, colour::green, "==================\n\r");
   k.pager.shownLines = 2;
@@ -123,7 +130,7 @@ void showAllStatus(Kavrik& k, bool all, std::string_view padBaseName) {
   // A stopped report still leaves the header at the reading position, so that the prompt
   // names the conference being read.
   if (stopped || (k.pager.shownLines >= k.pager.pageLength && morePrompt(k))) {
-    readCurrentSummary(k);
+    backToReadingPosition();
     return;
   }
 
@@ -148,7 +155,7 @@ void showAllStatus(Kavrik& k, bool all, std::string_view padBaseName) {
     screen.writeText("\n");
   }
   k.pager.shownLines = 0;
-  readCurrentSummary(k);
+  backToReadingPosition();
 }
 
 int countReplyFiles(Kavrik& k, std::string_view padBaseName) {

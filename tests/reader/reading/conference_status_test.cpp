@@ -185,6 +185,7 @@ TEST(AllStatus, LeavesOutReadConferencesAndSaysWhenNothingIsNew) {
   StatusHarness h(Pad{{"First", {"All"}}, {"Second", {"All"}}});
   setReadFlag(h.k.session.readFlags, 0, true);
   h.k.readMode.currentMessage = 0;
+  readSummary(h.k, 0);
   showAllStatus(h.k, false, "PADNAME");
   EXPECT_EQ(h.line(5), statusLine("Second", 1, " new message"));
   EXPECT_EQ(h.line(7), "Total 1 new message");
@@ -206,6 +207,7 @@ TEST(AllStatus, AStopAtMoreEndsTheReportWithoutTotals) {
   StatusHarness h(Pad{{"First", {"All"}}, {"Second", {"All"}}, {"Third", {"All"}}});
   h.k.pager.pageLength = 3;
   h.k.readMode.currentMessage = 1;
+  readSummary(h.k, 1);
   h.console.type("q");
   showAllStatus(h.k, false, "PADNAME");
   EXPECT_TRUE(h.rowShowing("Second:") > 0);

@@ -432,6 +432,23 @@ TEST(ReadModeStatus, ShowUnreadCountsNewOrAllWithTheReplyFiles) {
   EXPECT_EQ(unread.lastRowShowing("Replies:"), 0);
 }
 
+TEST(ReadModeStatus, ShowUnreadLeavesTheReaderInItsConference) {
+  // At entry and after "join" the position stands on the message before the
+  // conference, which may belong to another one.
+  const char* scripts[] = {"sh\r", "join tech\rsh\r", "join local\rsh\rsh all\r"};
+  const char* prompts[] = {
+      "(General) Read Command:", "(Tech) Read Command:", "(Local Chat) Read Command:"};
+  for (int i = 0; i < 3; ++i) {
+    ReadModeHarness h;
+    EXPECT_EQ(h.run(scripts[i]), std::nullopt);
+    EXPECT_EQ(h.promptLine(), prompts[i]) << scripts[i];
+  }
+
+  ReadModeHarness h;
+  EXPECT_EQ(h.run(std::string("join tech\rsh\r") + enters(1)), std::nullopt);
+  EXPECT_TRUE(h.shows("Tech message #50")) << "Enter reads on in the joined conference";
+}
+
 TEST(ReadModeStatus, AreaInfoReportsTheCurrentConference) {
   ReadModeHarness h;
   h.markRead({0});
