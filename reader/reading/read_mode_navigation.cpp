@@ -149,6 +149,7 @@ void previousMessage(Kavrik& k) {
   }
   const int previous = state.currentMessage - 1;
   state.currentConference = k.header.conference;
+  const MessageHeader before = k.header;
   readSummary(k, previous);
   if (!equalIgnoringCase(k.header.conference, state.currentConference)) {
     // Only the full header makes the shared header whole again after the summary.
@@ -156,6 +157,9 @@ void previousMessage(Kavrik& k) {
       readHeader(k, k.padFiles.pad.lines(),
                  k.session.messageOffsets[static_cast<std::size_t>(state.currentMessage)]);
     }
+    // At entry and after "join" the position stands on the last message of the
+    // conference before; the reader stays where it was.
+    if (!equalIgnoringCase(k.header.conference, state.currentConference)) k.header = before;
     say(k, "\nFirst message.\n");
     return;
   }

@@ -214,6 +214,33 @@ TEST(ReadModeMove, PlusOnTheLastMessageOfThePadStays) {
       << "\".\" shows it again";
 }
 
+TEST(ReadModeMove, MinusBeforeTheFirstMessageStaysInTheConference) {
+  // At entry and after "join" the position stands on the last message of the
+  // conference before.
+  struct Case {
+    std::initializer_list<int> read;
+    const char* script;
+    const char* prompt;
+    const char* enterShows;
+  };
+  const Case cases[] = {
+      {{}, "join tech\r-\r", "(Tech) Read Command:", "Tech message #50"},
+      {{0, 1, 2, 3}, "-\r", "(Local Chat) Read Command:", "Local Chat message #7"},
+  };
+  for (const Case& c : cases) {
+    ReadModeHarness h;
+    h.markRead(c.read);
+    EXPECT_EQ(h.run(c.script), std::nullopt);
+    EXPECT_TRUE(h.shows("First message.")) << c.script;
+    EXPECT_EQ(h.promptLine(), c.prompt) << c.script;
+
+    ReadModeHarness enter;
+    enter.markRead(c.read);
+    EXPECT_EQ(enter.run(std::string(c.script) + std::string(kEnterCommand)), std::nullopt);
+    EXPECT_TRUE(enter.shows(c.enterShows)) << c.script;
+  }
+}
+
 TEST(ReadModeMove, DotBeforeTheFirstMessageShowsMessageZero) {
   ReadModeHarness h;
   EXPECT_EQ(h.run(".\r"), std::nullopt);
