@@ -32,7 +32,6 @@ void writeFirstHeaderLine(Kavrik& k);
 void writeOmenHeader(Kavrik& k);
 bool isUser(const Kavrik& k, std::string_view name);
 bool isQuoted(std::string_view line);
-std::string_view daySuffix(std::string_view day);
 
 // What the line loop knows about where it is in the message.
 struct Walk {
@@ -220,6 +219,8 @@ bool isQuoted(std::string_view line) {
   return line.substr(0, 4).find('>') != std::string_view::npos;
 }
 
+}  // namespace
+
 std::string_view daySuffix(std::string_view day) {
   if (day == "1" || day == "01") return "st ";
   if (day == "2" || day == "02") return "nd ";
@@ -227,5 +228,4 @@ std::string_view daySuffix(std::string_view day) {
   return "th ";
 }
 
-}  // namespace
 }  // namespace kavrik

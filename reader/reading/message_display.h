@@ -2,6 +2,8 @@
 // and its underline, the text with quotes set apart, paged by the "--more--" prompt.
 #pragma once
 
+#include <string_view>
+
 namespace kavrik {
 
 struct Kavrik;
@@ -17,5 +19,9 @@ enum class ShowResult {
 // line to its end, and makes its conference the current one. The header lands in k.header.
 // A message number outside the offset table, or a pad that is not open, counts as damaged.
 ShowResult showMessage(Kavrik& k, int n);
+
+// The ending after the day of an OMEN date as the header shows it ("st ", "nd ", "rd ",
+// "th "), trailing blank included; also used where a message is saved in that form.
+std::string_view daySuffix(std::string_view day);
 
 }  // namespace kavrik

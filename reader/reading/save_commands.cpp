@@ -11,6 +11,7 @@
 #include "reader/kavrik.h"
 #include "reader/pad/message_header.h"
 #include "reader/pad/summary_reader.h"
+#include "reader/reading/message_display.h"
 #include "reader/reading/save_commands.h"
 #include "reader/reading/text_conversions.h"
 #include "reader/ui/colors.h"
@@ -37,7 +38,6 @@ bool openForAppend(Kavrik& k, const std::string& name, Existing existing, platfo
 bool finish(Kavrik& k, const std::string& name, platform::FilePtr file, bool written);
 void writeOmenHeader(const MessageHeader& h, platform::TextWriter& out);
 void copyPadHeader(platform::LineReader& pad, platform::TextWriter& out);
-std::string_view daySuffix(std::string_view day);
 
 }  // namespace
 
@@ -250,13 +250,6 @@ void copyPadHeader(platform::LineReader& pad, platform::TextWriter& out) {
     }
     if (line.starts_with("Subject:")) subjectSeen = true;
   }
-}
-
-std::string_view daySuffix(std::string_view day) {
-  if (day == "1" || day == "01") return "st ";
-  if (day == "2" || day == "02") return "nd ";
-  if (day == "3" || day == "03") return "rd ";
-  return "th ";
 }
 
 }  // namespace
