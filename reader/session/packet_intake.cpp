@@ -38,6 +38,11 @@ bool askAboutOldPad(Kavrik& k, std::string_view packetPath);
 bool checkOldReturnPacket(Kavrik& k, bool newSession);
 bool checkOldReplyPacket(Kavrik& k, bool newSession);
 bool checkOldReplyFiles(Kavrik& k, bool newSession);
+// The new session's question about a packet of replies left over: Analyze, Delete (with the
+// reply index) or Abort.
+enum class OldPacketAnswer { Analyze, Deleted, Abort };
+OldPacketAnswer askAboutOldPacket(Kavrik& k, std::string_view boxText,
+                                  std::vector<std::string> packetFiles);
 bool askAfterFailedAnalysis(Kavrik& k, std::string_view boxText, bool newSession,
                             const std::vector<std::string>& oldPacket);
 
@@ -235,22 +240,8 @@ bool checkOldReturnPacket(Kavrik& k, bool newSession) {
   if (packets.empty()) return true;
 
   if (newSession) {
-    const std::vector<MenuItem> items = {
-        {"1. Analyze   ", "Unpack the packet and analyze it"},
-        {"2. Delete    ", "Delete old packet and continue"},
-        {"3. Abort     ", "Return to main menu"},
-    };
-    switch (ask(k, "Old return packet exist", items, kFirst)) {
-      case kFirst:
-        break;
-      case kSecond:
-        deleteFiles(packets);
-        deleteFiles({k.session.padBase + ".IDR"});
-        return true;
-      default:
-        return false;
-    }
-    clearRows(k, 6);
+    const OldPacketAnswer answer = askAboutOldPacket(k, "Old return packet exist", packets);
+    if (answer != OldPacketAnswer::Analyze) return answer == OldPacketAnswer::Deleted;
   }
   const std::string first(platform::baseName(packets.front()));
   const int analysed = analyseOldReturn(k, first, k.session.omenId, uploadDir);
@@ -267,26 +258,33 @@ bool checkOldReplyPacket(Kavrik& k, bool newSession) {
   if (!platform::fileExists(packet)) return true;
 
   if (newSession) {
-    const std::vector<MenuItem> items = {
-        {"1. Analyze   ", "Unpack the packet and analyze it"},
-        {"2. Delete    ", "Delete old packet and continue"},
-        {"3. Abort     ", "Return to main menu"},
-    };
-    switch (ask(k, "Old replypacket exist", items, kFirst)) {
-      case kFirst:
-        break;
-      case kSecond:
-        deleteFiles({packet, k.session.padBase + ".IDR"});
-        return true;
-      default:
-        return false;
-    }
-    clearRows(k, 6);
+    const OldPacketAnswer answer = askAboutOldPacket(k, "Old replypacket exist", {packet});
+    if (answer != OldPacketAnswer::Analyze) return answer == OldPacketAnswer::Deleted;
   }
   const int analysed = analyseOldReplyPacket(k, k.session.padBase, uploadDir);
   clearRows(k, 4);
   if (analysed == 0) return true;
   return askAfterFailedAnalysis(k, "Replypacket analysis failed", newSession, {packet});
+}
+
+OldPacketAnswer askAboutOldPacket(Kavrik& k, std::string_view boxText,
+                                  std::vector<std::string> packetFiles) {
+  const std::vector<MenuItem> items = {
+      {"1. Analyze   ", "Unpack the packet and analyze it"},
+      {"2. Delete    ", "Delete old packet and continue"},
+      {"3. Abort     ", "Return to main menu"},
+  };
+  switch (ask(k, boxText, items, kFirst)) {
+    case kFirst:
+      clearRows(k, 6);
+      return OldPacketAnswer::Analyze;
+    case kSecond:
+      packetFiles.push_back(k.session.padBase + ".IDR");
+      deleteFiles(packetFiles);
+      return OldPacketAnswer::Deleted;
+    default:
+      return OldPacketAnswer::Abort;
+  }
 }
 
 bool askAfterFailedAnalysis(Kavrik& k, std::string_view boxText, bool newSession,
