@@ -1,5 +1,6 @@
 // The one context of the reader: the records that the whole program shares, and the host
-// services it works through. Every operation receives it by reference.
+// services it works through (those the dialogue elements need are its UiContext part). Every
+// operation receives it by reference.
 #pragma once
 
 #include <cstdint>
@@ -8,30 +9,23 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "reader/config/config_record.h"
 #include "reader/pad/message_header.h"
 #include "reader/pad/pad_files.h"
 #include "reader/reading/read_mode_state.h"
 #include "reader/session/session_state.h"
-#include "reader/ui/line_editor.h"
+#include "reader/ui/ui_context.h"
 
 namespace kavrik {
 
-struct Kavrik {
+struct Kavrik : UiContext {
   Kavrik(platform::Console& consoleRef, platform::Clock& clockRef)
-      : console(consoleRef), clock(clockRef) {}
+      : UiContext(consoleRef, clockRef) {}
 
-  platform::Console& console;
-  platform::Clock& clock;
-  platform::Random random;
-
-  ConfigRecord config;  // the live record
   SessionState session;
   // The header of the message last read; no current message while its number is empty.
   MessageHeader header;
   // The pad and summary file that read mode holds open.
   PadFiles padFiles;
-  LineEditorState lineEditor;
   ReadModeState readMode;
   PagerState pager;
 
@@ -44,8 +38,6 @@ struct Kavrik {
   // Work buffers set aside at start-up (read mode copies, return-packet builders).
   std::vector<std::uint8_t> workBufferA;
   std::vector<std::uint8_t> workBufferB;
-
-  platform::Screen& screen() { return console.screen(); }
 };
 
 }  // namespace kavrik

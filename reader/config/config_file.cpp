@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <string>
 
+#include "common/text_conversions.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "platform/host.h"
 #include "platform/process.h"
 #include "reader/kavrik.h"
-#include "reader/reading/text_conversions.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/keys.h"
 #include "reader/ui/message_box.h"
@@ -122,7 +122,7 @@ void loadPacketConfig(Kavrik& k, std::string_view baseName) {
 }
 
 bool saveConfigAs(const ConfigRecord& record, std::string_view name) {
-  const platform::FilePtr file = platform::openFile(upperCase(name) + ".CFG", "wb");
+  const platform::FilePtr file = platform::openFile(common::upperCase(name) + ".CFG", "wb");
   if (!file) return false;
   const bool written =
       std::fwrite(record.bytes().data(), 1, ConfigRecord::kSize, file.get()) == ConfigRecord::kSize;
@@ -130,7 +130,7 @@ bool saveConfigAs(const ConfigRecord& record, std::string_view name) {
 }
 
 bool loadConfigFrom(ConfigRecord& record, std::string_view name) {
-  return readRecord(upperCase(name) + ".CFG", record) >= 0;
+  return readRecord(common::upperCase(name) + ".CFG", record) >= 0;
 }
 
 }  // namespace kavrik

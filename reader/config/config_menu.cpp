@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text_conversions.h"
 #include "reader/config/config_file.h"
 #include "reader/config/config_screens.h"
 #include "reader/kavrik.h"
-#include "reader/reading/text_conversions.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/frame_window.h"
 #include "reader/ui/line_editor.h"
@@ -124,7 +124,7 @@ void loadNamedConfig(Kavrik& k, ConfigRecord& working) {
     notice(k, " Configuration NOT loaded ", 800, true);
     return;
   }
-  const std::string name = upperCase(*typed);
+  const std::string name = common::upperCase(*typed);
   clearNameBox(k);
   showStatus(k, "");
   if (!isValidConfigName(name)) {
@@ -162,7 +162,7 @@ bool saveNamedConfig(Kavrik& k, const ConfigRecord& working) {
   notice(k, "   Saving...   ", 0, false);
   // The status line shows the name as the user typed it; the file gets it in upper case.
   showStatus(k, "Saving configuration to " + *typed + ".cfg...");
-  const std::string fileName = upperCase(*typed + ".cfg");
+  const std::string fileName = common::upperCase(*typed + ".cfg");
   // A write that fails after the open is reported like a failed open: the live record
   // stays as it was and the user can try another name, rather than leaving with a file
   // that Kavrik would then refuse as too short.

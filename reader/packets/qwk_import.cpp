@@ -16,7 +16,6 @@
 #include "reader/packets/qwk_control_file.h"
 #include "reader/packets/qwk_messages_file.h"
 #include "reader/packets/qwk_pad_writer.h"
-#include "reader/session/session_steps.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/message_box.h"
 #include "reader/ui/status_line.h"

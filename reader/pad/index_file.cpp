@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/dos_path.h"
+#include "reader/kavrik.h"
 #include "reader/pad/header_text.h"
 #include "reader/pad/read_flags.h"
 

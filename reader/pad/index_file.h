@@ -8,9 +8,10 @@
 #include <string_view>
 
 #include "platform/dos_file.h"
-#include "reader/session/session_state.h"
 
 namespace kavrik {
+
+struct SessionState;
 
 // Writes the stamp and the first messageCount entries of session into file (created at path
 // for binary writing) and closes it; with withFlags clear every flag is written as 0. A file

@@ -1,5 +1,6 @@
 #include "reader/pad/pad_notices.h"
 
+#include "reader/kavrik.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/message_box.h"
 #include "reader/ui/status_line.h"

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
+#include "common/text_conversions.h"
 #include "platform/ansi_interpreter.h"
 #include "platform/dos_file.h"
 #include "reader/kavrik.h"
-#include "reader/reading/text_conversions.h"
 #include "reader/ui/colors.h"
 
 namespace kavrik {
@@ -21,7 +21,7 @@ void showHelpScreen(Kavrik& k, std::string_view fileName) {
   setColors(k, colour::lightGrey, colour::black);
   const platform::FilePtr file = platform::openFile(fileName, "rb");
   if (!file) {
-    screen.writeFormat("\nCould not open %s for reading.\n", upperCase(fileName).c_str());
+    screen.writeFormat("\nCould not open %s for reading.\n", common::upperCase(fileName).c_str());
     return;
   }
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "common/text_conversions.h"
 #include "reader/kavrik.h"
 #include "reader/pad/header_text.h"
 #include "reader/pad/read_flags.h"
 #include "reader/pad/summary_reader.h"
 #include "reader/reading/help_screen.h"
 #include "reader/reading/prompt_line.h"
-#include "reader/reading/text_conversions.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/line_editor.h"
 
@@ -71,7 +71,7 @@ void write(Kavrik& k, std::string_view text);
 }  // namespace
 
 int markMenu(Kavrik& k, int wordCount) {
-  CommandWords& words = k.readMode.words;
+  common::CommandWords& words = k.readMode.words;
   // The current conference is fixed when the menu starts; every sub-command works on it.
   const std::string conference = k.header.conference;
   bool prompted = wordCount < 2;
@@ -95,7 +95,7 @@ int markMenu(Kavrik& k, int wordCount) {
       // The typed words move up one place, so that sub-command and argument stand where
       // read mode's command line puts them.
       emptyLine = line.empty();
-      count = splitWords(line, words) + 1;
+      count = common::splitWords(line, words) + 1;
       words.word[2] = words.word[1];
       words.word[1] = words.word[0];
     }
@@ -290,13 +290,13 @@ Outcome unreadBySubject(Kavrik& k, const MarkWords& words, std::string_view conf
 
 // A word names a sub-command when it is the first characters of its name, at least one.
 bool matches(std::string_view word, std::string_view name) {
-  return foldedCompare(word, name, std::max<std::size_t>(word.size(), 1)) == 0;
+  return common::foldedCompare(word, name, std::max<std::size_t>(word.size(), 1)) == 0;
 }
 
 // The user's own messages are found with the national letters folded as well, so that a
 // receiver written in capitals still counts as the user's.
 bool beginsWithName(std::string_view receiver, std::string_view name) {
-  return foldedCompare(receiver, name, name.size()) == 0;
+  return common::foldedCompare(receiver, name, name.size()) == 0;
 }
 
 // Names and conferences compare ignoring the case of A-Z only.

@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "common/text_conversions.h"
 #include "reader/kavrik.h"
-#include "reader/packets/omen_files.h"
 #include "reader/pad/header_text.h"
 #include "reader/pad/message_header.h"
+#include "reader/pad/omen_files.h"
 #include "reader/reading/pager.h"
-#include "reader/reading/text_conversions.h"
 #include "reader/ui/colors.h"
 
 namespace kavrik {
@@ -124,9 +124,9 @@ ShowResult showMessage(Kavrik& k, int n) {
     // line end, is a line of the message's line count, or the tail of the text would never
     // be shown.
     const bool lineEnds = !line.empty() && line.back() == '\n';
-    stripTrailing(line, '\n');
-    stripTrailing(line, '\r');
-    convertCharset(line, conversion);
+    common::stripTrailing(line, '\n');
+    common::stripTrailing(line, '\r');
+    common::convertCharset(line, conversion);
     expandTabs(line, tabSize);
     const bool underline = walk.underlineDue && line.starts_with(kUnderline);
     if (underline && line.size() > underlineLength) line.resize(underlineLength);

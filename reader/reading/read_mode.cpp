@@ -5,8 +5,8 @@
 
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
-#include "reader/packets/omen_files.h"
 #include "reader/pad/index_file.h"
+#include "reader/pad/omen_files.h"
 #include "reader/pad/pad_notices.h"
 #include "reader/pad/read_flags.h"
 #include "reader/pad/summary_reader.h"
@@ -18,7 +18,6 @@
 #include "reader/reading/save_commands.h"
 #include "reader/reading/system_info.h"
 #include "reader/replies/bbs_name.h"
-#include "reader/session/session_steps.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/keys.h"
 #include "reader/ui/line_editor.h"
@@ -96,7 +95,7 @@ bool readMode(Kavrik& k, std::string_view padFileName) {
     for (char& c : line) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
-    state.wordCount = splitWords(line, state.words);
+    state.wordCount = common::splitWords(line, state.words);
     if (carryOut(k) == Next::Goodbye) break;
   }
 
@@ -171,7 +170,7 @@ constexpr std::array<CommandName, 22> kCommandTable = {{
 }};
 
 bool matches(std::string_view word, std::string_view name) {
-  return !word.empty() && foldedCompare(word, name, word.size()) == 0;
+  return !word.empty() && common::foldedCompare(word, name, word.size()) == 0;
 }
 
 bool isNumber(std::string_view word) {

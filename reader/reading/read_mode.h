@@ -15,4 +15,7 @@ struct Kavrik;
 // flags set while reading stay in memory for the session end to save.
 bool readMode(Kavrik& k, std::string_view padFileName);
 
+// Read mode as a step of the session chain; true when no unread message is left.
+bool runReadMode(Kavrik& k, std::string_view padFileName);
+
 }  // namespace kavrik

@@ -176,7 +176,7 @@ void afterPointersReset(Kavrik& k) {
 int findConferenceInPad(Kavrik& k, std::string_view name) {
   for (int m = 0; m < k.session.messageCount; ++m) {
     if (readSummary(k, m) == HeaderResult::Ok &&
-        foldedCompare(k.header.conference, name, name.size()) == 0) {
+        common::foldedCompare(k.header.conference, name, name.size()) == 0) {
       return m;
     }
   }
@@ -235,7 +235,8 @@ void goToConference(Kavrik& k, int first) {
 }
 
 bool isPrefixOf(std::string_view word, std::string_view full) {
-  return !word.empty() && word.size() <= full.size() && foldedCompare(word, full, word.size()) == 0;
+  return !word.empty() && word.size() <= full.size() &&
+         common::foldedCompare(word, full, word.size()) == 0;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "reader/reading/text_conversions.h"
+#include "common/text_conversions.h"
 
 namespace kavrik {
 
@@ -21,7 +21,7 @@ struct ReadModeState {
   std::string bbsName;           // for the prompt line and the system information
   std::string padBaseName;       // the pad's base name, upper case
   // The command line last read, split; the mark menu and the commands take their words here.
-  CommandWords words;
+  common::CommandWords words;
   int wordCount = 0;
 };
 

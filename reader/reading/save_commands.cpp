@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/text_conversions.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
@@ -13,7 +14,6 @@
 #include "reader/pad/summary_reader.h"
 #include "reader/reading/message_display.h"
 #include "reader/reading/save_commands.h"
-#include "reader/reading/text_conversions.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/keys.h"
 #include "reader/ui/line_editor.h"
@@ -70,7 +70,7 @@ void writeMessageToFile(Kavrik& k, platform::TextWriter& out) {
       break;  // the first line of the next message
     }
     if (!line.empty() && line[0] == '\x03') continue;
-    convertCharset(line, conversion);
+    common::convertCharset(line, conversion);
     out.write(line);
   }
 }
@@ -204,7 +204,7 @@ bool openForAppend(Kavrik& k, const std::string& name, Existing existing, platfo
                        platform::removeFile(name) == 0;
   if (removed) file = platform::openFile(name, "ab");
   if (!file) {
-    k.screen().writeFormat("\nCould not open %s for writing.\n", upperCase(name).c_str());
+    k.screen().writeFormat("\nCould not open %s for writing.\n", common::upperCase(name).c_str());
     return false;
   }
   return true;
@@ -215,7 +215,7 @@ bool openForAppend(Kavrik& k, const std::string& name, Existing existing, platfo
 bool finish(Kavrik& k, const std::string& name, platform::FilePtr file, bool written) {
   const bool closed = std::fclose(file.release()) == 0;
   if (written && closed) return true;
-  k.screen().writeFormat("\nCould not write %s.\n", upperCase(name).c_str());
+  k.screen().writeFormat("\nCould not write %s.\n", common::upperCase(name).c_str());
   return false;
 }
 

@@ -4,16 +4,16 @@
 #include <string>
 #include <string_view>
 
+#include "common/text_conversions.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "platform/host.h"
 #include "reader/kavrik.h"
 #include "reader/pad/summary_reader.h"
 #include "reader/reading/save_commands.h"
-#include "reader/reading/text_conversions.h"
-#include "reader/session/run_program.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/keys.h"
+#include "reader/ui/run_program.h"
 
 namespace kavrik {
 namespace {
@@ -80,14 +80,15 @@ void commandCommand(Kavrik& k, int wordCount) {
     }
     platform::FilePtr file = platform::openFile(savedFile, "wb");
     if (!file) {
-      screen.writeFormat("\nCould not open %s for writing.\n", upperCase(savedFile).c_str());
+      screen.writeFormat("\nCould not open %s for writing.\n",
+                         common::upperCase(savedFile).c_str());
       return;
     }
     platform::TextWriter out(file.get());
     writeMessageToFile(k, out);
     // The command must not work on half a message (a full disk) as if it were whole.
     if (!out.ok() || std::fclose(file.release()) != 0) {
-      screen.writeFormat("\nCould not write %s.\n", upperCase(savedFile).c_str());
+      screen.writeFormat("\nCould not write %s.\n", common::upperCase(savedFile).c_str());
       platform::removeFile(savedFile);
       return;
     }

@@ -20,7 +20,7 @@ void writeListingRow(Kavrik& k, bool read, bool subjectsOnly);
 
 void viewCommand(Kavrik& k) {
   ReadModeState& state = k.readMode;
-  const CommandWords& words = state.words;
+  const common::CommandWords& words = state.words;
   const int wordCount = state.wordCount;
   const bool all = wordCount >= 2 && isAllWord(words.word[1]);
 

@@ -8,7 +8,7 @@
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
-#include "reader/packets/omen_files.h"
+#include "reader/pad/omen_files.h"
 
 namespace kavrik {
 namespace {

@@ -3,12 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "common/text_conversions.h"
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
+#include "reader/packets/return_packets.h"
 #include "reader/pad/pad_index.h"
-#include "reader/reading/text_conversions.h"
-#include "reader/session/return_packets.h"
-#include "reader/session/session_steps.h"
 #include "reader/session/unpack.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/file_picker.h"
@@ -68,7 +67,7 @@ bool startNewSession(Kavrik& k) {
   if (pickFile(k, picked, downloadDir, "*.*", "", "") != PickResult::Chosen) return false;
 
   clearPickerArea(k);
-  const std::string name = upperCase(picked);
+  const std::string name = common::upperCase(picked);
   session.padBase = std::string(namePart(name));
   session.padFile = session.padBase;
 
@@ -105,7 +104,7 @@ bool continueSession(Kavrik& k) {
   if (pickFile(k, picked, ".", "*.", "*.QWP", "NEWMSG*.TXT") != PickResult::Chosen) return false;
 
   clearPickerArea(k);
-  const std::string name = upperCase(picked);
+  const std::string name = common::upperCase(picked);
   session.padBase = std::string(namePart(name));
   session.padFile = name;
 
@@ -138,11 +137,11 @@ bool openPad(Kavrik& k) {
 }
 
 bool isQwkPacketName(std::string_view name) {
-  return startsWith(upperCase(extension(name)), ".QW");
+  return startsWith(common::upperCase(extension(name)), ".QW");
 }
 
 OmenName omenIdOfPacket(std::string_view name, std::string& omenId) {
-  if (!startsWith(upperCase(name.substr(0, 4)), "OMEN")) return OmenName::NotOmen;
+  if (!startsWith(common::upperCase(name.substr(0, 4)), "OMEN")) return OmenName::NotOmen;
   const std::size_t dot = name.find('.', 4);
   if (dot == std::string_view::npos || dot - 4 > 3) return OmenName::TooLong;
   omenId = std::string(name.substr(4, dot - 4));
@@ -150,8 +149,8 @@ OmenName omenIdOfPacket(std::string_view name, std::string& omenId) {
 }
 
 bool isReplyFileName(std::string_view name, std::string_view padBase) {
-  const std::string upper = upperCase(name);
-  return upper.size() > padBase.size() + 1 && startsWith(upper, upperCase(padBase)) &&
+  const std::string upper = common::upperCase(name);
+  return upper.size() > padBase.size() + 1 && startsWith(upper, common::upperCase(padBase)) &&
          upper[padBase.size()] == '.' &&
          hasDigitsOnly(std::string_view(upper).substr(padBase.size() + 1));
 }
@@ -383,10 +382,10 @@ std::vector<std::string> uploadFiles(const Kavrik& k, std::string_view mask) {
 // are ordinary characters; as part of a mask they would take in, and let "Delete" remove,
 // the return packets of every other BBS.
 std::vector<std::string> returnPackets(const Kavrik& k) {
-  const std::string name = "RETURN" + upperCase(k.session.omenId);
+  const std::string name = "RETURN" + common::upperCase(k.session.omenId);
   std::vector<std::string> packets;
   for (const std::string& path : uploadFiles(k, name + ".*")) {
-    if (upperCase(namePart(platform::baseName(path))) == name) packets.push_back(path);
+    if (common::upperCase(namePart(platform::baseName(path))) == name) packets.push_back(path);
   }
   return packets;
 }

@@ -1,12 +1,25 @@
 // Choosing what a session reads, recognising its message system from the name, and the
-// questions about what an earlier session left behind. The steps themselves are declared
-// in session_steps.h; these are the name rules they follow.
+// questions about what an earlier session left behind: the steps of the session chain that
+// come before read mode, and the name rules they follow. Each step answers whether the chain
+// goes on; false sends the user back to the main menu.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 namespace kavrik {
+
+struct Kavrik;
+
+// What to read: a packet just downloaded, or a pad unpacked in an earlier session.
+bool startNewSession(Kavrik& k);
+bool continueSession(Kavrik& k);
+
+// Unsent replies of an earlier session.
+bool checkOldReplies(Kavrik& k, bool newSession);
+
+// Opens the pad and reads or builds its index and read flags.
+bool openPad(Kavrik& k);
 
 // A packet whose extension begins with ".QW" (.QWK, .QW1, ...) is a QWK packet.
 bool isQwkPacketName(std::string_view name);

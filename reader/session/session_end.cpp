@@ -4,9 +4,8 @@
 
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
+#include "reader/packets/return_packets.h"
 #include "reader/pad/pointer_file.h"
-#include "reader/session/return_packets.h"
-#include "reader/session/session_steps.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/menu.h"
 #include "reader/ui/message_box.h"

@@ -1,6 +1,5 @@
 // The end of a session: the read flags saved, the replies turned into what goes back to the
-// BBS, and the packet's files deleted when the user agrees. endSession itself is a step of
-// the chain (session_steps.h); these are the file lists it deletes.
+// BBS, and the packet's files deleted when the user agrees.
 #pragma once
 
 #include <string>
@@ -8,8 +7,13 @@
 
 namespace kavrik {
 
+struct Kavrik;
 struct SessionState;
 class ConfigRecord;
+
+// The last step of the session chain: saves the read flags, builds the return packet,
+// deletes files on request.
+void endSession(Kavrik& k);
 
 // The files of the current directory that "Yes" to the first question deletes. The reply
 // index and the per-packet configuration are never among them.

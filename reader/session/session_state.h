@@ -1,20 +1,13 @@
 // The state of the current session, shared by every step of the session chain.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "reader/pad/read_flags.h"
+
 namespace kavrik {
-
-// The most messages one pad index holds.
-inline constexpr int maxMessages = 10000;
-// Room of the offset table, set aside once at start-up.
-inline constexpr int messageOffsetCapacity = 10240;
-
-// One bit per message, 1 = read; bit (n % 8) of byte n / 8 for message n (0-based).
-using ReadFlags = std::array<std::uint8_t, maxMessages / 8>;
 
 struct SessionState {
   std::string padBase;      // upper case, no directory or extension

@@ -4,14 +4,13 @@
 #include <string>
 #include <system_error>
 
+#include "common/text_conversions.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
-#include "reader/reading/text_conversions.h"
-#include "reader/session/run_program.h"
-#include "reader/session/session_steps.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/message_box.h"
+#include "reader/ui/run_program.h"
 #include "reader/ui/status_line.h"
 
 namespace kavrik {
@@ -38,7 +37,7 @@ int unpackPacket(Kavrik& k, std::string_view packetPath) {
   {
     platform::FilePtr packet = platform::openFile(packetPath, "rb");
     if (!packet) {
-      notice(k, "Could not open " + upperCase(packetPath) + " for reading");
+      notice(k, "Could not open " + common::upperCase(packetPath) + " for reading");
       pressAnyKey(k);
       screen.setWindow(1, 1, kColumns, kRows);
       screen.clearWindow();
@@ -68,7 +67,7 @@ int unpackPacket(Kavrik& k, std::string_view packetPath) {
 }
 
 ArchiveKind archiveKindOf(std::string_view firstBytes) {
-  const std::string bytes = upperCase(firstBytes);
+  const std::string bytes = common::upperCase(firstBytes);
   const auto at = [&](std::size_t offset, std::string_view signature) {
     return bytes.size() >= offset + signature.size() &&
            std::string_view(bytes).substr(offset, signature.size()) == signature;

@@ -16,11 +16,13 @@ enum class ArchiveKind : std::uint8_t { None = 0, Zip = 1, Arj = 2, Lzh = 3, Zoo
 // The kind whose signature the first bytes of a file carry (letters without regard to case).
 ArchiveKind archiveKindOf(std::string_view firstBytes);
 
-// What unpackPacket (session_steps.h) tells the session chain and the analysis of old
-// return packets.
+// What unpackPacket tells the session chain and the analysis of old return packets.
 inline constexpr int unpackDone = 0;
 inline constexpr int unpackFailed = 1;
 inline constexpr int unpackPadNotCreated = 2;
+
+// The step of the session chain that unpacks packetPath: 1 failure; 0 and 2 go on.
+int unpackPacket(Kavrik& k, std::string_view packetPath);
 
 // Copies a plain-text pad to padName in the current directory, DOS text mode both ways:
 // 0 copied, 1 the packet cannot be opened, 2 the pad cannot be created or written.

@@ -1,10 +1,10 @@
 #include "reader/ui/colors.h"
 
-#include "reader/kavrik.h"
+#include "reader/ui/ui_context.h"
 
 namespace kavrik {
 
-void setColors(Kavrik& k, int foreground, int background) {
+void setColors(UiContext& k, int foreground, int background) {
   if (!k.config.on(cfg::useColors)) {
     foreground = foreground >= colour::darkGrey ? colour::white : colour::lightGrey;
     background = colour::black;

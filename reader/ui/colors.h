@@ -3,7 +3,7 @@
 
 namespace kavrik {
 
-struct Kavrik;
+struct UiContext;
 
 namespace colour {
 inline constexpr int black = 0, blue = 1, green = 2, cyan = 3, red = 4, magenta = 5, brown = 6,
@@ -13,6 +13,6 @@ inline constexpr int black = 0, blue = 1, green = 2, cyan = 3, red = 4, magenta 
 
 // Sets the colour for following output. With colours off every foreground becomes light
 // grey (below 8) or white, and every background black.
-void setColors(Kavrik& k, int foreground, int background);
+void setColors(UiContext& k, int foreground, int background);
 
 }  // namespace kavrik

@@ -5,17 +5,17 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/text_conversions.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/screen.h"
-#include "reader/kavrik.h"
-#include "reader/reading/text_conversions.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/frame_window.h"
 #include "reader/ui/keys.h"
 #include "reader/ui/line_editor.h"
 #include "reader/ui/message_box.h"
 #include "reader/ui/status_line.h"
+#include "reader/ui/ui_context.h"
 
 namespace kavrik {
 
@@ -40,7 +40,7 @@ struct Entry {
 
 class FileList {
  public:
-  FileList(Kavrik& k, std::string_view directory) : k_(k), directory_(directory) {}
+  FileList(UiContext& k, std::string_view directory) : k_(k), directory_(directory) {}
 
   // Lists the files matching the non-empty masks; false when none matched.
   bool read(const std::array<std::string, 3>& masks);
@@ -59,20 +59,20 @@ class FileList {
   void pageUp();
   void pageDown();
 
-  Kavrik& k_;
+  UiContext& k_;
   std::string directory_;
   std::vector<Entry> entries_;
   std::size_t top_ = 0;  // the entry on the first row
   int row_ = 1;          // the selected row, 1..18
 };
 
-PickResult listDirectory(Kavrik& k, std::string& name, std::string_view directory,
+PickResult listDirectory(UiContext& k, std::string& name, std::string_view directory,
                          std::array<std::string, 3>& masks);
 std::string listedSize(std::uint64_t size);
 
 }  // namespace
 
-PickResult pickFile(Kavrik& k, std::string& name, std::string_view directory,
+PickResult pickFile(UiContext& k, std::string& name, std::string_view directory,
                     std::string_view mask1, std::string_view mask2, std::string_view mask3) {
   platform::Screen& screen = k.screen();
   screen.setCursorShape(platform::CursorShape::Normal);
@@ -101,7 +101,7 @@ PickResult pickFile(Kavrik& k, std::string& name, std::string_view directory,
     return PickResult::Chosen;
   }
   messageBox(k, 40, 7, colour::white, colour::blue, colour::yellow, 0, false,
-             "File not found (" + upperCase(path) + ")");
+             "File not found (" + common::upperCase(path) + ")");
   pressAnyKey(k);
   return PickResult::GaveUp;
 }
@@ -154,7 +154,7 @@ int compareKeys(const SortKey& a, const SortKey& b) {
 
 namespace {
 
-PickResult listDirectory(Kavrik& k, std::string& name, std::string_view directory,
+PickResult listDirectory(UiContext& k, std::string& name, std::string_view directory,
                          std::array<std::string, 3>& masks) {
   platform::Screen& screen = k.screen();
   for (;;) {

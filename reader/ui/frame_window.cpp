@@ -1,12 +1,12 @@
 #include "reader/ui/frame_window.h"
 
-#include "reader/kavrik.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/frame.h"
+#include "reader/ui/ui_context.h"
 
 namespace kavrik {
 
-void frameWindow(Kavrik& k, int left, int top, int right, int bottom, int frameColour,
+void frameWindow(UiContext& k, int left, int top, int right, int bottom, int frameColour,
                  int background, int titleColour, std::string_view title) {
   auto& screen = k.screen();
   screen.setWindow(1, 1, platform::Screen::kColumns, platform::Screen::kRows);

@@ -5,9 +5,9 @@
 
 namespace kavrik {
 
-struct Kavrik;
+struct UiContext;
 
-void frameWindow(Kavrik& k, int left, int top, int right, int bottom, int frameColour,
+void frameWindow(UiContext& k, int left, int top, int right, int bottom, int frameColour,
                  int background, int titleColour, std::string_view title);
 
 }  // namespace kavrik

@@ -1,12 +1,12 @@
 #include "reader/ui/keys.h"
 
 #include "platform/console.h"
-#include "reader/kavrik.h"
 #include "reader/ui/screen_saver.h"
+#include "reader/ui/ui_context.h"
 
 namespace kavrik {
 
-int waitKey(Kavrik& k) {
+int waitKey(UiContext& k) {
   const int timeout = k.config.get(cfg::saverTimeout);
   // A negative time (the number field takes a sign) would start the saver at every wait
   // and swallow every key: it means no saver, as 0 does.
@@ -24,7 +24,7 @@ int waitKey(Kavrik& k) {
   }
 }
 
-void dropPendingEnter(Kavrik& k) {
+void dropPendingEnter(UiContext& k) {
   while (k.console.keyWaiting()) {
     const int code = k.console.readKey();
     if (code != platform::key::kEnter) {

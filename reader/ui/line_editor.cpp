@@ -6,9 +6,9 @@
 
 #include "platform/console.h"
 #include "platform/screen.h"
-#include "reader/kavrik.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/keys.h"
+#include "reader/ui/ui_context.h"
 
 namespace kavrik {
 
@@ -125,7 +125,7 @@ bool isEditingKey(int scanCode);
 
 }  // namespace
 
-EditResult lineEdit(Kavrik& k, std::string& destination, std::string_view initialText,
+EditResult lineEdit(UiContext& k, std::string& destination, std::string_view initialText,
                     int maximumLength, int foreground, int background, bool fieldNavigation,
                     bool useHistory, bool replaceOnTyping) {
   platform::Screen& screen = k.screen();
@@ -241,7 +241,7 @@ EditResult lineEdit(Kavrik& k, std::string& destination, std::string_view initia
   }
 }
 
-bool askYesNo(Kavrik& k, bool defaultYes) {
+bool askYesNo(UiContext& k, bool defaultYes) {
   bool yes = defaultYes;
   for (;;) {
     int code = waitKey(k);

@@ -7,7 +7,7 @@
 
 namespace kavrik {
 
-struct Kavrik;
+struct UiContext;
 
 // What the line editor keeps between calls: the insert mode and the shared history.
 struct LineEditorState {
@@ -19,11 +19,11 @@ enum class EditResult { Enter = 0, Up = 1, Down = 2, Escape = 4 };
 
 // Edits a field at the cursor. Up and Down come back only with field navigation; without
 // it, Esc leaves destination unchanged.
-EditResult lineEdit(Kavrik& k, std::string& destination, std::string_view initialText,
+EditResult lineEdit(UiContext& k, std::string& destination, std::string_view initialText,
                     int maximumLength, int foreground, int background, bool fieldNavigation,
                     bool useHistory, bool replaceOnTyping);
 
 // Waits for Enter (the default), Esc (no), "y" or "n"; echoes "y" or "n" and a new line.
-bool askYesNo(Kavrik& k, bool defaultYes);
+bool askYesNo(UiContext& k, bool defaultYes);
 
 }  // namespace kavrik

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "reader/kavrik.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/frame.h"
 #include "reader/ui/keys.h"
 #include "reader/ui/status_line.h"
+#include "reader/ui/ui_context.h"
 
 namespace kavrik {
 
-int C_MENU(Kavrik& k, int frameColour, int titleColour, int background, int itemColour,
+int C_MENU(UiContext& k, int frameColour, int titleColour, int background, int itemColour,
            int selectedForeground, int selectedBackground, const std::vector<MenuItem>& items,
            int centreColumn, int centreRow, int firstSelected, std::string_view title) {
   auto& screen = k.screen();
@@ -104,7 +104,7 @@ int C_MENU(Kavrik& k, int frameColour, int titleColour, int background, int item
   return selected;
 }
 
-int showMenu(Kavrik& k, std::string_view title, const std::vector<MenuItem>& items,
+int showMenu(UiContext& k, std::string_view title, const std::vector<MenuItem>& items,
              int firstSelected) {
   return C_MENU(k, colour::white, colour::lightMagenta, colour::blue, colour::white, colour::blue,
                 colour::lightGrey, items, 40, 12, firstSelected, title);

@@ -7,7 +7,7 @@
 
 namespace kavrik {
 
-struct Kavrik;
+struct UiContext;
 
 struct MenuItem {
   std::string label;        // with its own number: "1. Begin a new session"
@@ -16,13 +16,13 @@ struct MenuItem {
 
 // Returns the chosen item (1-based) or 0 for Esc. A digit chooses at once; Up and Down move
 // the highlight without wrapping; Enter takes the highlighted item.
-int C_MENU(Kavrik& k, int frameColour, int titleColour, int background, int itemColour,
+int C_MENU(UiContext& k, int frameColour, int titleColour, int background, int itemColour,
            int selectedForeground, int selectedBackground, const std::vector<MenuItem>& items,
            int centreColumn, int centreRow, int firstSelected, std::string_view title);
 
 // The menu as every question of Kavrik shows it: white frame, light magenta title, white
 // items on blue, the selection blue on light grey, centred at column 40, row 12.
-int showMenu(Kavrik& k, std::string_view title, const std::vector<MenuItem>& items,
+int showMenu(UiContext& k, std::string_view title, const std::vector<MenuItem>& items,
              int firstSelected);
 
 }  // namespace kavrik

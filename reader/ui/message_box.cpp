@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "reader/kavrik.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/frame.h"
+#include "reader/ui/ui_context.h"
 
 namespace kavrik {
 
-void messageBox(Kavrik& k, int centreColumn, int row, int frameColour, int background,
+void messageBox(UiContext& k, int centreColumn, int row, int frameColour, int background,
                 int textColour, int delayMs, bool restore, std::string_view text) {
   auto& screen = k.screen();
   screen.setWindow(1, 1, platform::Screen::kColumns, platform::Screen::kRows);

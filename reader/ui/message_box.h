@@ -5,11 +5,11 @@
 
 namespace kavrik {
 
-struct Kavrik;
+struct UiContext;
 
 // Draws the box centred on centreColumn at row, waits delayMs (0: no wait), and with
 // restore set puts back what it covered. Leaves the whole screen as the window.
-void messageBox(Kavrik& k, int centreColumn, int row, int frameColour, int background,
+void messageBox(UiContext& k, int centreColumn, int row, int frameColour, int background,
                 int textColour, int delayMs, bool restore, std::string_view text);
 
 }  // namespace kavrik

@@ -6,7 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/screen.h"
-#include "reader/kavrik.h"
+#include "reader/ui/ui_context.h"
 
 namespace kavrik {
 
@@ -32,16 +32,16 @@ struct Worm {
 };
 
 // r * n / 32768 over a fresh random value r: 0 to n - 1.
-int draw(Kavrik& k, int n) {
+int draw(UiContext& k, int n) {
   return static_cast<int>(static_cast<long>(k.random.next()) * n / 32768);
 }
 
-Worm hatch(Kavrik& k);
-void crawl(Kavrik& k, Worm& worm);
+Worm hatch(UiContext& k);
+void crawl(UiContext& k, Worm& worm);
 
 }  // namespace
 
-void screenSaver(Kavrik& k) {
+void screenSaver(UiContext& k) {
   platform::Screen& screen = k.screen();
   std::vector<std::uint8_t> saved;
   screen.saveRect(1, 1, platform::Screen::kColumns, platform::Screen::kRows, saved);
@@ -69,7 +69,7 @@ void screenSaver(Kavrik& k) {
 
 namespace {
 
-Worm hatch(Kavrik& k) {
+Worm hatch(UiContext& k) {
   Worm worm;
   Position start;
   start.column = 2 + draw(k, 77);
@@ -81,7 +81,7 @@ Worm hatch(Kavrik& k) {
   return worm;
 }
 
-void crawl(Kavrik& k, Worm& worm) {
+void crawl(UiContext& k, Worm& worm) {
   platform::Screen& screen = k.screen();
   screen.setForeground(worm.colour);
   const std::uint8_t attribute = screen.attribute();

@@ -3,10 +3,10 @@
 
 namespace kavrik {
 
-struct Kavrik;
+struct UiContext;
 
 // Runs until a key is pressed, swallows every waiting key, and puts the screen, window,
 // colour and cursor back as they were.
-void screenSaver(Kavrik& k);
+void screenSaver(UiContext& k);
 
 }  // namespace kavrik

@@ -1,12 +1,12 @@
 #include "reader/ui/status_line.h"
 
-#include "reader/kavrik.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/keys.h"
+#include "reader/ui/ui_context.h"
 
 namespace kavrik {
 
-void showStatus(Kavrik& k, std::string_view text) {
+void showStatus(UiContext& k, std::string_view text) {
   auto& screen = k.screen();
   const platform::TextState saved = screen.getTextState();
   screen.setWindow(1, 1, platform::Screen::kColumns, platform::Screen::kRows);
@@ -17,7 +17,7 @@ void showStatus(Kavrik& k, std::string_view text) {
   screen.setTextState(saved);
 }
 
-void pressAnyKey(Kavrik& k) {
+void pressAnyKey(UiContext& k) {
   showStatus(k, pressAnyKeyText);
   waitKey(k);
 }

@@ -5,15 +5,15 @@
 
 namespace kavrik {
 
-struct Kavrik;
+struct UiContext;
 
 inline constexpr std::string_view pressAnyKeyText = "Press any key to continue...";
 
 // Writes at most 79 characters at column 1 of row 25, white on black, and clears the rest
 // of the row; the window, colour and cursor are left as they were.
-void showStatus(Kavrik& k, std::string_view text);
+void showStatus(UiContext& k, std::string_view text);
 
 // "Press any key to continue..." on the status line, then a key wait.
-void pressAnyKey(Kavrik& k);
+void pressAnyKey(UiContext& k);
 
 }  // namespace kavrik

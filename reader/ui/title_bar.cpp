@@ -1,7 +1,7 @@
 #include "reader/ui/title_bar.h"
 
-#include "reader/kavrik.h"
 #include "reader/ui/colors.h"
+#include "reader/ui/ui_context.h"
 
 namespace kavrik {
 
@@ -10,7 +10,7 @@ namespace {
 constexpr unsigned char topLeft = 0xDA, topRight = 0xBF, bottomLeft = 0xC0, bottomRight = 0xD9,
                         horizontal = 0xC4, vertical = 0xB3;
 
-void put(Kavrik& k, int column, int row, unsigned char character, int foreground) {
+void put(UiContext& k, int column, int row, unsigned char character, int foreground) {
   setColors(k, foreground, colour::cyan);
   k.screen().setCell(column, row, {character, k.screen().attribute()});
 }
@@ -19,7 +19,7 @@ void put(Kavrik& k, int column, int row, unsigned char character, int foreground
 
 // The light top and left edges against the black bottom and right edges give the bar a
 // raised look.
-void drawTitleBar(Kavrik& k) {
+void drawTitleBar(UiContext& k) {
   auto& screen = k.screen();
   put(k, 1, 1, topLeft, colour::lightCyan);
   for (int column = 2; column <= 79; ++column) put(k, column, 1, horizontal, colour::lightCyan);

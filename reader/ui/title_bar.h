@@ -3,11 +3,11 @@
 
 namespace kavrik {
 
-struct Kavrik;
+struct UiContext;
 
 // "0.62ß" with the ß of code page 437.
 inline constexpr char versionText[] = "0.62\xE1";
 
-void drawTitleBar(Kavrik& k);
+void drawTitleBar(UiContext& k);
 
 }  // namespace kavrik

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "reader/packets/omen_files.h"
+#include "reader/pad/omen_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;

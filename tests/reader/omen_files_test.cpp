@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "reader/packets/omen_files.h"
+#include "reader/pad/omen_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace kavrik::test {

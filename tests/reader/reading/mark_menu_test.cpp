@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text_conversions.h"
 #include "platform/console.h"
 #include "reader/pad/pad_index.h"
 #include "reader/pad/read_flags.h"
 #include "reader/pad/summary_reader.h"
-#include "reader/reading/text_conversions.h"
 #include "tests/reader/pad/pad_test_support.h"
 
 namespace kavrik::test {
@@ -94,7 +94,7 @@ struct MarkHarness : PadHarness {
 
   // Runs the menu on a command line as read mode splits it.
   int mark(std::string_view line) {
-    const int count = splitWords(line, k.readMode.words);
+    const int count = common::splitWords(line, k.readMode.words);
     return markMenu(k, count);
   }
 };
@@ -418,7 +418,7 @@ TEST(MarkMenu, StaleWordsOfAnEarlierLongerLineAreNoArgument) {
   MarkHarness h;
   h.setFlags(std::string(kMessages, 'r'));
   // An earlier command line left a "y" in the third place.
-  splitWords("view y", h.k.readMode.words);
+  common::splitWords("view y", h.k.readMode.words);
   h.console.type("gun\rn\r");
   EXPECT_EQ(h.mark("mark"), 0);
   EXPECT_TRUE(h.shows("Are you sure"));

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "common/text_conversions.h"
 #include "platform/console.h"
 #include "platform/process.h"
 #include "reader/pad/pad_index.h"
 #include "reader/pad/summary_reader.h"
-#include "reader/reading/text_conversions.h"
 #include "tests/reader/pad/pad_test_support.h"
 
 namespace kavrik::test {
@@ -52,7 +52,8 @@ struct CommandHarness : PadHarness {
   explicit CommandHarness(bool omen = false, std::string_view pad = "") : PadHarness(omen) {
     writePad(pad.empty() ? omen ? fixture("NEWMSG12.TXT") : readingFixture("commands_save.pad")
                          : pad);
-    k.config.set(cfg::incomingConversion, static_cast<std::uint8_t>(CharsetConversion::IsoToIbm));
+    k.config.set(cfg::incomingConversion,
+                 static_cast<std::uint8_t>(common::CharsetConversion::IsoToIbm));
     EXPECT_TRUE(openPadIndex(k));
     EXPECT_TRUE(k.padFiles.pad.open(padName(), platform::LineReader::Mode::Text));
     if (k.config.on(cfg::indexOnDisk)) {
@@ -67,7 +68,7 @@ struct CommandHarness : PadHarness {
   }
 
   int words(std::string_view line) {
-    k.readMode.wordCount = splitWords(line, k.readMode.words);
+    k.readMode.wordCount = common::splitWords(line, k.readMode.words);
     return k.readMode.wordCount;
   }
   void save(std::string_view line) { saveCommand(k, words(line)); }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/dos_path.h"
-#include "reader/session/session_steps.h"
+#include "reader/session/packet_intake.h"
 #include "tests/reader/session/session_scenario.h"
 
 namespace kavrik::test {

@@ -8,7 +8,6 @@
 
 #include "platform/dos_path.h"
 #include "reader/session/packet_intake.h"
-#include "reader/session/session_steps.h"
 #include "tests/reader/session/session_scenario.h"
 
 namespace kavrik::test {

@@ -8,7 +8,7 @@
 
 #include "platform/dos_path.h"
 #include "reader/pad/read_flags.h"
-#include "reader/session/session_steps.h"
+#include "reader/session/session_end.h"
 #include "tests/reader/session/session_scenario.h"
 
 namespace kavrik::test {

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <string>
 
-#include "reader/session/session_steps.h"
 #include "tests/reader/session/session_scenario.h"
 
 namespace kavrik::test {

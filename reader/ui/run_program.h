@@ -13,7 +13,7 @@
 
 namespace kavrik {
 
-struct Kavrik;
+struct UiContext;
 
 // A program and its arguments, as the child receives them.
 struct ProgramCall {
@@ -55,7 +55,7 @@ std::string fileArgument(std::string_view path);
 
 // Starts the program, handing it the terminal, and waits for it to end. The swapping toggle
 // starts it the same way: a host that pages on its own has nothing to swap out.
-StartResult runProgram(Kavrik& k, const ProgramCall& call);
+StartResult runProgram(UiContext& k, const ProgramCall& call);
 
 // Empty when the program ran; otherwise "Exec error: ..." for the DOS error number.
 std::string execErrorText(const StartResult& result);
@@ -63,7 +63,7 @@ std::string execErrorText(const StartResult& result);
 // The usual way to run a child: the whole screen saved and cleared (grey on black), the
 // program run, the screen put back. Returns execErrorText of the run; reporting it is the
 // caller's business.
-std::string runWithScreenSaved(Kavrik& k, const ProgramCall& call);
+std::string runWithScreenSaved(UiContext& k, const ProgramCall& call);
 
 // The command interpreter, named by SHELL: alone for a shell of the user's own ("os"), or
 // with "-c" and one command line made of the command and its parameter ("command").
@@ -74,12 +74,12 @@ ProgramCall interpreterCall(std::string_view command, std::string_view parameter
 // while a child runs.
 class SavedScreen {
  public:
-  explicit SavedScreen(Kavrik& k);
+  explicit SavedScreen(UiContext& k);
   // Puts everything back as it was when saved.
   void restore();
 
  private:
-  Kavrik& k_;
+  UiContext& k_;
   std::vector<std::uint8_t> cells_;
   platform::TextState state_;
 };

@@ -1,4 +1,4 @@
-#include "reader/session/run_program.h"
+#include "reader/ui/run_program.h"
 
 #include <gtest/gtest.h>
 

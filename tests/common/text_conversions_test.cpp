@@ -1,10 +1,10 @@
-#include "reader/reading/text_conversions.h"
+#include "common/text_conversions.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace kavrik {
+namespace common {
 namespace {
 
 TEST(ConvertCharset, MapsTheSixLettersInEachDirection) {
@@ -122,4 +122,4 @@ TEST(SplitWords, CutsLongWordsTo29Characters) {
 }
 
 }  // namespace
-}  // namespace kavrik
+}  // namespace common

@@ -1,4 +1,4 @@
-#include "reader/packets/omen_files.h"
+#include "reader/pad/omen_files.h"
 
 #include <algorithm>
 #include <array>

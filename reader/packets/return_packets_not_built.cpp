@@ -2,7 +2,7 @@
 // yet. Building nothing keeps every reply file and the reply index on disk for a later
 // version to pack; the analysis reports failure, so the user decides what happens to the
 // old packet.
-#include "reader/session/return_packets.h"
+#include "reader/packets/return_packets.h"
 
 namespace kavrik {
 

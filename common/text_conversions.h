@@ -1,6 +1,7 @@
 // Small text routines shared by the whole reader: the Scandinavian letters between the
-// character sets BBS messages come in, name comparison with national case folding, the
-// removal of trailing characters and the splitting of a command line into words.
+// character sets BBS messages come in, DOS upper-casing, the removal of trailing characters
+// and the splitting of a command line into words. Name comparison with national case folding
+// is folding.h, included here for the callers that need both.
 #pragma once
 
 #include <array>
@@ -9,7 +10,9 @@
 #include <string>
 #include <string_view>
 
-namespace kavrik {
+#include "common/folding.h"
+
+namespace common {
 
 // The values of incomingConversion and outgoingConversion.
 enum class CharsetConversion : std::uint8_t {
@@ -28,12 +31,6 @@ void convertCharset(std::string& line, std::uint8_t conversion);
 inline void convertCharset(std::string& line, CharsetConversion conversion) {
   convertCharset(line, static_cast<std::uint8_t>(conversion));
 }
-
-// 0 when the texts agree over their first n characters with A-Z and the national capitals
-// folded (a shorter text ends the comparison as its end would end a C string).
-int foldedCompare(std::string_view a, std::string_view b, std::size_t n);
-// The same over the whole texts.
-int foldedCompare(std::string_view a, std::string_view b);
 
 // The text with a-z in upper case, as DOS upper-cases names; every other byte stays.
 std::string upperCase(std::string_view text);
@@ -55,4 +52,4 @@ struct CommandWords {
 // the fourth blank is lost, and an empty line gives one empty word.
 int splitWords(std::string_view line, CommandWords& words);
 
-}  // namespace kavrik
+}  // namespace common

@@ -1,8 +1,6 @@
-#include "reader/reading/text_conversions.h"
+#include "common/text_conversions.h"
 
-#include "common/folding.h"
-
-namespace kavrik {
+namespace common {
 
 namespace {
 
@@ -45,14 +43,6 @@ void convertCharset(std::string& line, std::uint8_t conversion) {
   }
 }
 
-int foldedCompare(std::string_view a, std::string_view b, std::size_t n) {
-  return common::foldedCompare(a, b, n);
-}
-
-int foldedCompare(std::string_view a, std::string_view b) {
-  return common::foldedCompare(a, b);
-}
-
 std::string upperCase(std::string_view text) {
   std::string upper(text);
   for (char& c : upper) {
@@ -79,4 +69,4 @@ int splitWords(std::string_view line, CommandWords& words) {
   }
 }
 
-}  // namespace kavrik
+}  // namespace common

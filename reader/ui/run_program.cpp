@@ -1,12 +1,12 @@
-#include "reader/session/run_program.h"
+#include "reader/ui/run_program.h"
 
 #include <cstdio>
 
+#include "common/text_conversions.h"
 #include "platform/dos_path.h"
 #include "platform/process.h"
-#include "reader/kavrik.h"
-#include "reader/reading/text_conversions.h"
 #include "reader/ui/colors.h"
+#include "reader/ui/ui_context.h"
 
 namespace kavrik {
 
@@ -64,7 +64,7 @@ ProgramCall splitProgramArgs(std::string_view command) {
 
 std::string substitutePlaceholder(std::string_view command, std::string_view placeholder,
                                   std::string_view value) {
-  std::size_t at = command.find(upperCase(placeholder));
+  std::size_t at = command.find(common::upperCase(placeholder));
   if (at == std::string_view::npos) at = command.find(placeholder);
   std::string result(command);
   if (at != std::string_view::npos) result.replace(at, placeholder.size(), value);
@@ -81,7 +81,7 @@ void substitutePlaceholder(ProgramCall& call, std::string_view placeholder,
   // The upper-case form wins wherever it stands, as in the command as one text.
   std::size_t index = words.size();
   std::size_t at = std::string::npos;
-  for (const std::string& form : {upperCase(placeholder), std::string(placeholder)}) {
+  for (const std::string& form : {common::upperCase(placeholder), std::string(placeholder)}) {
     for (std::size_t i = 0; i < words.size() && at == std::string::npos; ++i) {
       at = words[i].find(form);
       if (at != std::string::npos) index = i;
@@ -110,7 +110,7 @@ std::string fileArgument(std::string_view path) {
   return std::string(path);
 }
 
-StartResult runProgram(Kavrik& k, const ProgramCall& call) {
+StartResult runProgram(UiContext& k, const ProgramCall& call) {
   std::vector<std::string> argv;
   argv.reserve(call.arguments.size() + 1);
   argv.push_back(call.program);
@@ -144,7 +144,7 @@ std::string execErrorText(const StartResult& result) {
   }
 }
 
-std::string runWithScreenSaved(Kavrik& k, const ProgramCall& call) {
+std::string runWithScreenSaved(UiContext& k, const ProgramCall& call) {
   SavedScreen saved(k);
   platform::Screen& screen = k.screen();
   screen.setWindow(1, 1, kColumns, kRows);
@@ -168,7 +168,7 @@ ProgramCall interpreterCall(std::string_view command, std::string_view parameter
   return ProgramCall{platform::environmentValue("SHELL"), {"-c", std::move(line)}};
 }
 
-SavedScreen::SavedScreen(Kavrik& k) : k_(k), state_(k.screen().getTextState()) {
+SavedScreen::SavedScreen(UiContext& k) : k_(k), state_(k.screen().getTextState()) {
   k_.screen().saveRect(1, 1, kColumns, kRows, cells_);
 }
 
