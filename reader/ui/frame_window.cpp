@@ -6,6 +6,9 @@
 
 namespace kavrik {
 
+// The long run of positional colours and flags is the one exception to the parameter limit,
+// until calls name what they ask for.
+// NOLINTNEXTLINE(readability-function-size)
 void frameWindow(UiContext& k, int left, int top, int right, int bottom, int frameColour,
                  int background, int titleColour, std::string_view title) {
   auto& screen = k.screen();

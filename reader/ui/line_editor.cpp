@@ -125,6 +125,9 @@ bool isEditingKey(int scanCode);
 
 }  // namespace
 
+// The long run of positional colours and flags is the one exception to the parameter limit,
+// until calls name what they ask for.
+// NOLINTNEXTLINE(readability-function-size)
 EditResult lineEdit(UiContext& k, std::string& destination, std::string_view initialText,
                     int maximumLength, int foreground, int background, bool fieldNavigation,
                     bool useHistory, bool replaceOnTyping) {

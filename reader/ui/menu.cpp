@@ -11,6 +11,9 @@
 
 namespace kavrik {
 
+// The long run of positional colours and flags is the one exception to the parameter limit,
+// until calls name what they ask for.
+// NOLINTNEXTLINE(readability-function-size)
 int C_MENU(UiContext& k, int frameColour, int titleColour, int background, int itemColour,
            int selectedForeground, int selectedBackground, const std::vector<MenuItem>& items,
            int centreColumn, int centreRow, int firstSelected, std::string_view title) {

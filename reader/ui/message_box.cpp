@@ -9,6 +9,9 @@
 
 namespace kavrik {
 
+// The long run of positional colours and flags is the one exception to the parameter limit,
+// until calls name what they ask for.
+// NOLINTNEXTLINE(readability-function-size)
 void messageBox(UiContext& k, int centreColumn, int row, int frameColour, int background,
                 int textColour, int delayMs, bool restore, std::string_view text) {
   auto& screen = k.screen();
