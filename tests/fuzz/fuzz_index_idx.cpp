@@ -7,6 +7,7 @@
 
 #include "platform/dos_file.h"
 #include "reader/pad/index_file.h"
+#include "reader/session/session_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
