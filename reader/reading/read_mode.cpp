@@ -17,6 +17,7 @@
 #include "reader/reading/read_mode_commands.h"
 #include "reader/reading/save_commands.h"
 #include "reader/reading/system_info.h"
+#include "reader/reading/writing_commands.h"
 #include "reader/replies/bbs_name.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/keys.h"
@@ -203,9 +204,11 @@ Next carryOut(Kavrik& k) {
         markCommand(k);
         break;
       case Command::Reply:
-        say(k, hasCurrentMessage(k) ? notAvailableText : "\nNo message to reply to.\n");
+        replyCommand(k);
         break;
       case Command::Enter:
+        enterNewMessage(k);
+        break;
       case Command::Pick:
       case Command::Replies:
         say(k, notAvailableText);

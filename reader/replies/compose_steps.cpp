@@ -1,0 +1,135 @@
+#include "reader/replies/compose_steps.h"
+
+#include <cstdint>
+
+#include "platform/dos_path.h"
+#include "reader/kavrik.h"
+#include "reader/replies/save_reply.h"
+#include "reader/ui/colors.h"
+#include "reader/ui/keys.h"
+#include "reader/ui/line_editor.h"
+
+namespace kavrik::compose {
+namespace {
+
+constexpr int kEnterKey = 13;
+constexpr int kEscKey = 27;
+
+void say(Kavrik& k, std::string_view text);
+std::string withName(std::string_view format, std::string_view name);
+
+}  // namespace
+
+std::optional<int> allocate(Kavrik& k, std::string_view padBase, bool newMessage) {
+  const bool omen = k.session.isOmen;
+  const std::optional<int> number = allocateReplyNumber(k.config.get(cfg::uploadDir), padBase,
+                                                        omen ? kOmenReplyLimit : kReplyLimit);
+  if (number) return number;
+  say(k, "\nToo many replyfiles.\n");
+  if (omen) {
+    say(k, "Omen system has a limit of 99 messages.\n");
+  } else if (newMessage) {
+    say(k, "Maximum number of 999 replies exceeded.\n");
+  }
+  return std::nullopt;
+}
+
+bool askLine(Kavrik& k, std::string_view prompt, std::string& answer, std::string_view initial,
+             int maximumLength) {
+  say(k, prompt);
+  return lineEdit(k, answer, initial, maximumLength, colour::lightGrey, colour::black, false, false,
+                  true) != EditResult::Escape;
+}
+
+bool askConference(Kavrik& k, const WritingServices& services, std::string& conference,
+                   std::string_view initial) {
+  for (;;) {
+    if (!askLine(k, "\n                  Conference: ", conference, initial, kConferenceChars)) {
+      say(k, kAborted);
+      return false;
+    }
+    if (!conference.empty() && conference != "?") return true;
+    services.showConferenceList();
+  }
+}
+
+std::optional<bool> askYesNoKey(Kavrik& k, bool enterMeansYes) {
+  for (;;) {
+    int key = waitKey(k);
+    if (key == 0) {
+      waitKey(k);  // the scan code of an extended key
+      continue;
+    }
+    if (key >= 'A' && key <= 'Z') key += 'a' - 'A';
+    if (key == kEscKey) return std::nullopt;
+    if (key == 'y' || key == 'n' || key == kEnterKey) {
+      const bool yes = key == kEnterKey ? enterMeansYes : key == 'y';
+      say(k, yes ? "Y" : "N");
+      return yes;
+    }
+  }
+}
+
+bool runEditor(Kavrik& k, const WritingServices& services) {
+  const std::uint32_t before = editorChecksum(kEditorFileName);
+  const std::string error = services.runEditor(kEditorFileName);
+  if (!error.empty()) {
+    say(k, "\n" + error + ".\n");
+    say(k, "Message aborted.\n");
+    removeEditorFile();
+    return false;
+  }
+  if (!platform::fileExists(kEditorFileName)) {
+    say(k, kAborted);
+    return false;
+  }
+  if (editorChecksum(kEditorFileName) == before && before != 0) {
+    say(k, kAborted);
+    removeEditorFile();
+    return false;
+  }
+  return true;
+}
+
+void fileMessage(Kavrik& k, std::string_view padBase, const ReplyRecord& record,
+                 std::string_view indexFailure) {
+  const std::string indexName = replyIndexName(padBase);
+  if (!appendReplyRecord(indexName, record)) {
+    say(k, withName(indexFailure, indexName));
+    say(k, "Message aborted.\n");
+    removeEditorFile();
+    return;
+  }
+  switch (saveReply(k, kEditorFileName, record.filePath)) {
+    case SaveResult::EditorFileNotOpened:
+      say(k, "Could not open KAVRIK.MSG for reading.\n");
+      break;
+    case SaveResult::ReplyFileNotWritten:
+      say(k, withName("Could not open %s for writing.\n", record.filePath));
+      return;
+    case SaveResult::Saved:
+      say(k, "\nMessage saved.\n");
+      break;
+  }
+  removeEditorFile();
+}
+
+void removeEditorFile() {
+  platform::removeFile(kEditorFileName);
+}
+
+namespace {
+
+void say(Kavrik& k, std::string_view text) {
+  k.screen().writeText(text);
+}
+
+std::string withName(std::string_view format, std::string_view name) {
+  std::string text(format);
+  const std::size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, name);
+  return text;
+}
+
+}  // namespace
+}  // namespace kavrik::compose
