@@ -4,6 +4,7 @@
 
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
+#include "reader/replies/print_text.h"
 #include "reader/replies/save_reply.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/keys.h"
@@ -121,7 +122,7 @@ void removeEditorFile() {
 namespace {
 
 void say(Kavrik& k, std::string_view text) {
-  k.screen().writeText(text);
+  printText(k, text);
 }
 
 std::string withName(std::string_view format, std::string_view name) {

@@ -8,6 +8,7 @@
 #include "reader/packets/omen_files.h"
 #include "reader/pad/summary_reader.h"
 #include "reader/reading/text_conversions.h"
+#include "reader/replies/print_text.h"
 #include "reader/ui/line_editor.h"
 
 namespace kavrik {
@@ -179,7 +180,7 @@ common::NameConversion incomingConversion(const Kavrik& k) {
 }
 
 void say(Kavrik& k, std::string_view text) {
-  k.screen().writeText(text);
+  printText(k, text);
 }
 
 bool continueAnyway(Kavrik& k, std::string_view question) {

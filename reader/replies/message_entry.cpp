@@ -7,6 +7,7 @@
 #include "reader/reading/text_conversions.h"
 #include "reader/replies/compose_steps.h"
 #include "reader/replies/conference_rights.h"
+#include "reader/replies/print_text.h"
 
 namespace kavrik {
 namespace {
@@ -185,7 +186,7 @@ bool needsRealName(Kavrik& k, std::string_view padBase, const ComposeConference&
 }
 
 void say(Kavrik& k, std::string_view text) {
-  k.screen().writeText(text);
+  printText(k, text);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "reader/packets/omen_files.h"
 #include "reader/reading/text_conversions.h"
 #include "reader/replies/compose_steps.h"
+#include "reader/replies/print_text.h"
 #include "reader/replies/quoting.h"
 
 namespace kavrik::compose {
@@ -24,8 +25,8 @@ bool skipPadHeader(platform::LineReader& pad);
 bool writeQuote(Kavrik& k, int n, std::string_view author) {
   const platform::FilePtr file = platform::openFile(kEditorFileName, "wb");
   if (!file) {
-    k.screen().writeText("\nCould not open KAVRIK.MSG for writing.\n");
-    k.screen().writeText("Message aborted.\n");
+    printText(k, "\nCould not open KAVRIK.MSG for writing.\n");
+    printText(k, "Message aborted.\n");
     return false;
   }
   platform::TextWriter writer(file.get());

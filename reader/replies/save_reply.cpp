@@ -8,6 +8,7 @@
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
 #include "reader/reading/text_conversions.h"
+#include "reader/replies/print_text.h"
 #include "reader/replies/signature.h"
 
 namespace kavrik {
@@ -80,8 +81,8 @@ std::optional<std::string> signatureText(Kavrik& k, const platform::DateTime& no
     const std::string fileName = signature.substr(1);
     const std::optional<std::string> picked = pickSignatureLine(fileName, k.random);
     if (!picked) {
-      k.screen().writeText("\nCould not open signature file " + upperCase(fileName) + ".\n");
-      k.screen().writeText("Signature insertion aborted.");
+      printText(k, "\nCould not open signature file " + upperCase(fileName) + ".\n");
+      printText(k, "Signature insertion aborted.");
       return std::nullopt;
     }
     text = expandWrittenLine(*picked, now);
