@@ -1,5 +1,6 @@
 // The quoted text of the answered message, written into the editor file before the editor
 // starts.
+#include <cstdint>
 #include <string>
 
 #include "reader/kavrik.h"
@@ -44,8 +45,15 @@ bool writeQuote(Kavrik& k, int n, std::string_view author) {
   const std::string prefix = quotePrefix(k.config.get(cfg::quoteChars), author);
   const bool drawLeft = k.config.on(cfg::drawLeft);
   const std::uint8_t conversion = k.config.get(cfg::incomingConversion);
+  // A line count larger than the text must not pull the next message's header in.
+  const auto next = static_cast<std::size_t>(n) + 1;
+  const std::uint64_t end = next < static_cast<std::size_t>(k.session.messageCount)
+                                ? k.session.messageOffsets[next]
+                                : UINT64_MAX;
   std::string line;
-  for (int count = 0; count < answered.lineCount && pad.readLine(line, kQuoteLineBuffer); ++count) {
+  for (int count = 0;
+       count < answered.lineCount && pad.tell() < end && pad.readLine(line, kQuoteLineBuffer);
+       ++count) {
     if (k.session.isOmen && isOmenHeaderLine(line)) break;
     if (line.front() == kSkippedLineMark) continue;
     convertCharset(line, conversion);

@@ -75,6 +75,21 @@ TEST(Reply, QuotePrefixCarriesInitialsAndDrawLeftOnAQwkPad) {
                            "\r\n102 Bob Builder\r\nWelcome\r\nn\r\n");
 }
 
+TEST(Reply, TheQuoteEndsWhereTheNextMessageBegins) {
+  WritingHarness h;
+  // GRABDEMO's first message declares six lines and has five after its blank line.
+  h.k.padFiles.close();
+  std::filesystem::remove(h.dir.path() / "PADNAME.IDX");
+  std::filesystem::remove(h.dir.path() / "PADNAME.NDX");
+  h.writePad(fixture("GRABDEMO"));
+  ASSERT_TRUE(openPadIndex(h.k));
+  h.editor("cp \"$1\" quoted.txt\nprintf 'Yes.\\n' >> \"$1\"\n");
+  EXPECT_EQ(h.run(afterFirst("reply\r\r\r\r\r")), std::nullopt);
+  EXPECT_EQ(h.dir.read("quoted.txt"),
+            ">Hello all,\r\n>General message #99 from Quoted Person to All.\r\n"
+            ">the line above is a quote and is no message.\r\n>Bye\r\n>Ann\r\n");
+}
+
 TEST(Reply, IntoAnotherConferenceIsFiledAsANewMessage) {
   WritingHarness h;
   EXPECT_EQ(h.run(afterFirst("reply\rtech\r\rny")), std::nullopt);
