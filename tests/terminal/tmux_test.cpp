@@ -48,11 +48,12 @@ std::string quoted(const std::string& text) {
 // terminal's line settings, and stays so that the test can read them.
 class TmuxKavrik {
  public:
-  explicit TmuxKavrik(const std::filesystem::path& directory)
+  // environment: further NAME=value words for kavrik's environment.
+  explicit TmuxKavrik(const std::filesystem::path& directory, const std::string& environment = "")
       : socket_("kavrik-test-" + std::to_string(getpid()) + "-" + std::to_string(++count_)) {
     const std::string script = "cd " + quoted(directory.string()) +
                                " && env TERM=xterm-256color HOME=" + quoted(directory.string()) +
-                               " " + quoted(KAVRIK_BINARY) +
+                               " " + environment + " " + quoted(KAVRIK_BINARY) +
                                "; echo EXIT=$?; echo STTY: $(stty -a | tr ' ;' '\\n\\n' | grep -E "
                                "-x -e '-?(icanon|echo)'); "
                                "exec sleep 600";
@@ -218,6 +219,72 @@ TEST_F(TmuxTest, AWholeSessionHandsTheTerminalToItsChildren) {
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "GRABDEMO"));
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "GRABDEMO.IDX"));
   EXPECT_TRUE(std::filesystem::exists(download / "GRABDEMO.ZIP"));
+}
+
+std::string readFile(const std::filesystem::path& path) {
+  std::string content;
+  if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, got);
+    std::fclose(file);
+  }
+  return content;
+}
+
+// "reply" with a script as the user's editor: the editor gets the terminal and the file,
+// and the reply and its record land on disk.
+TEST_F(TmuxTest, AReplyIsWrittenWithTheUsersEditor) {
+  if (std::system("command -v zip >/dev/null && command -v unzip >/dev/null") != 0) {
+    GTEST_SKIP() << "zip and unzip are not installed";
+  }
+  const std::filesystem::path download = dir_.path() / "kavrik" / "download";
+  const std::filesystem::path upload = dir_.path() / "kavrik" / "upload";
+  std::filesystem::create_directories(download);
+  std::filesystem::create_directories(upload);
+  std::filesystem::create_directories(dir_.path() / "stage");
+  std::filesystem::copy_file(std::string(KAVRIK_FIXTURES) + "/pads/GRABDEMO",
+                             dir_.path() / "stage" / "GRABDEMO");
+  ASSERT_EQ(std::system(("zip -qj " + quoted((download / "GRABDEMO.ZIP").string()) + " " +
+                         quoted((dir_.path() / "stage" / "GRABDEMO").string()))
+                            .c_str()),
+            0);
+  const std::filesystem::path editor = dir_.path() / "editor.sh";
+  dir_.write("editor.sh",
+             "#!/bin/sh\necho \"editing $1\"\nsleep 1\nprintf 'Terminal answer.\\n' >> \"$1\"\n");
+  std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+
+  TmuxKavrik kavrik(dir_.path(), "VISUAL=" + quoted(editor.string()));
+  ASSERT_TRUE(kavrik.reachMainMenu()) << kavrik.pane();
+  kavrik.keys("1");
+  ASSERT_TRUE(kavrik.waitFor("Enter filename")) << kavrik.pane();
+  kavrik.keys("GRABDEMO.ZIP Enter");
+  ASSERT_TRUE(kavrik.waitFor("Read Command:")) << kavrik.pane();
+  kavrik.keys("Enter");
+  ASSERT_TRUE(kavrik.waitFor("Hello all,")) << kavrik.pane();
+  kavrik.keys("reply Enter");
+  ASSERT_TRUE(kavrik.waitFor("                  Conference: General")) << kavrik.pane();
+  kavrik.keys("Enter");
+  ASSERT_TRUE(kavrik.waitFor("          Subject of message: Welcome back")) << kavrik.pane();
+  kavrik.keys("Enter");
+  ASSERT_TRUE(kavrik.waitFor("Include original message (Enter=Y): ")) << kavrik.pane();
+  kavrik.keys("Enter");
+  ASSERT_TRUE(kavrik.waitFor("Private message (Enter=N): ")) << kavrik.pane();
+  kavrik.keys("Enter");
+  ASSERT_TRUE(kavrik.waitFor("editing KAVRIK.MSG")) << kavrik.pane();
+  ASSERT_TRUE(kavrik.waitFor("Message saved.")) << kavrik.pane();
+  EXPECT_EQ(kavrik.pane().find("editing KAVRIK.MSG"), std::string::npos) << kavrik.pane();
+
+  const std::string reply = readFile(upload / "GRABDEMO.1");
+  ASSERT_TRUE(reply.starts_with("- Written ")) << reply;
+  EXPECT_EQ(reply.substr(reply.find("\r\n\r\n") + 4),
+            ">Hello all,\r\n>General message #99 from Quoted Person to All.\r\n"
+            ">the line above is a quote and is no message.\r\n>Bye\r\n>Ann\r\n"
+            "Terminal answer.\r\n\r\n- Kavrik");
+  EXPECT_EQ(readFile(dir_.path() / "GRABDEMO.IDR"),
+            "** REPLY\r\nGeneral\r\n" + (upload / "GRABDEMO.1").string() +
+                "\r\n101 Ann Author\r\nWelcome back\r\nn\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "KAVRIK.MSG"));
 }
 
 TEST_F(TmuxTest, SmallTerminalShowsANoticeUntilItGrows) {
