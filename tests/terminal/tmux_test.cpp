@@ -127,6 +127,33 @@ class TmuxTest : public ::testing::Test {
   void SetUp() override {
     if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
   }
+  // GRABDEMO.ZIP in the download directory of a first start; the directory.
+  std::filesystem::path stageGrabDemo() {
+    const std::filesystem::path download = dir_.path() / "kavrik" / "download";
+    std::filesystem::create_directories(download);
+    std::filesystem::create_directories(dir_.path() / "stage");
+    std::filesystem::copy_file(std::string(KAVRIK_FIXTURES) + "/pads/GRABDEMO",
+                               dir_.path() / "stage" / "GRABDEMO");
+    EXPECT_EQ(std::system(("zip -qj " + quoted((download / "GRABDEMO.ZIP").string()) + " " +
+                           quoted((dir_.path() / "stage" / "GRABDEMO").string()))
+                              .c_str()),
+              0);
+    return download;
+  }
+
+  // From the main menu to the read prompt of GRABDEMO.ZIP.
+  static bool readGrabDemo(TmuxKavrik& kavrik) {
+    if (!kavrik.reachMainMenu()) return false;
+    kavrik.keys("1");
+    if (!kavrik.waitFor("Enter filename")) return false;
+    kavrik.keys("GRABDEMO.ZIP Enter");
+    return kavrik.waitFor("Read Command:");
+  }
+
+  static bool haveZip() {
+    return std::system("command -v zip >/dev/null && command -v unzip >/dev/null") == 0;
+  }
+
   kavrik::test::TempDir dir_{false};
 };
 
@@ -175,25 +202,11 @@ TEST_F(TmuxTest, CtrlCAbortsAndLeavesTheTerminalSane) {
 // middle of reading, and the session end: the terminal goes to each child in its ordinary
 // mode and comes back to the program's screen, raw, with the screen as it was.
 TEST_F(TmuxTest, AWholeSessionHandsTheTerminalToItsChildren) {
-  if (std::system("command -v zip >/dev/null && command -v unzip >/dev/null") != 0) {
-    GTEST_SKIP() << "zip and unzip are not installed";
-  }
-  const std::filesystem::path download = dir_.path() / "kavrik" / "download";
-  std::filesystem::create_directories(download);
-  std::filesystem::create_directories(dir_.path() / "stage");
-  std::filesystem::copy_file(std::string(KAVRIK_FIXTURES) + "/pads/GRABDEMO",
-                             dir_.path() / "stage" / "GRABDEMO");
-  ASSERT_EQ(std::system(("zip -qj " + quoted((download / "GRABDEMO.ZIP").string()) + " " +
-                         quoted((dir_.path() / "stage" / "GRABDEMO").string()))
-                            .c_str()),
-            0);
+  if (!haveZip()) GTEST_SKIP() << "zip and unzip are not installed";
+  const std::filesystem::path download = stageGrabDemo();
 
   TmuxKavrik kavrik(dir_.path());
-  ASSERT_TRUE(kavrik.reachMainMenu()) << kavrik.pane();
-  kavrik.keys("1");
-  ASSERT_TRUE(kavrik.waitFor("Enter filename")) << kavrik.pane();
-  kavrik.keys("GRABDEMO.ZIP Enter");
-  ASSERT_TRUE(kavrik.waitFor("Read Command:")) << kavrik.pane();
+  ASSERT_TRUE(readGrabDemo(kavrik)) << kavrik.pane();
 
   kavrik.keys("os Enter");
   ASSERT_TRUE(kavrik.waitFor("Type EXIT to return to Kavrik.")) << kavrik.pane();
@@ -235,31 +248,17 @@ std::string readFile(const std::filesystem::path& path) {
 // "reply" with a script as the user's editor: the editor gets the terminal and the file,
 // and the reply and its record land on disk.
 TEST_F(TmuxTest, AReplyIsWrittenWithTheUsersEditor) {
-  if (std::system("command -v zip >/dev/null && command -v unzip >/dev/null") != 0) {
-    GTEST_SKIP() << "zip and unzip are not installed";
-  }
-  const std::filesystem::path download = dir_.path() / "kavrik" / "download";
+  if (!haveZip()) GTEST_SKIP() << "zip and unzip are not installed";
+  stageGrabDemo();
   const std::filesystem::path upload = dir_.path() / "kavrik" / "upload";
-  std::filesystem::create_directories(download);
   std::filesystem::create_directories(upload);
-  std::filesystem::create_directories(dir_.path() / "stage");
-  std::filesystem::copy_file(std::string(KAVRIK_FIXTURES) + "/pads/GRABDEMO",
-                             dir_.path() / "stage" / "GRABDEMO");
-  ASSERT_EQ(std::system(("zip -qj " + quoted((download / "GRABDEMO.ZIP").string()) + " " +
-                         quoted((dir_.path() / "stage" / "GRABDEMO").string()))
-                            .c_str()),
-            0);
   const std::filesystem::path editor = dir_.path() / "editor.sh";
   dir_.write("editor.sh",
              "#!/bin/sh\necho \"editing $1\"\nsleep 1\nprintf 'Terminal answer.\\n' >> \"$1\"\n");
   std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
 
   TmuxKavrik kavrik(dir_.path(), "VISUAL=" + quoted(editor.string()));
-  ASSERT_TRUE(kavrik.reachMainMenu()) << kavrik.pane();
-  kavrik.keys("1");
-  ASSERT_TRUE(kavrik.waitFor("Enter filename")) << kavrik.pane();
-  kavrik.keys("GRABDEMO.ZIP Enter");
-  ASSERT_TRUE(kavrik.waitFor("Read Command:")) << kavrik.pane();
+  ASSERT_TRUE(readGrabDemo(kavrik)) << kavrik.pane();
   kavrik.keys("Enter");
   ASSERT_TRUE(kavrik.waitFor("Hello all,")) << kavrik.pane();
   kavrik.keys("reply Enter");
