@@ -71,6 +71,26 @@ std::optional<bool> askYesNoKey(Kavrik& k, bool enterMeansYes) {
   }
 }
 
+bool askSubject(Kavrik& k, std::string& subject, std::string_view initial) {
+  if (askLine(k, "\n          Subject of message: ", subject, initial, kSubjectChars) &&
+      !subject.empty()) {
+    return true;
+  }
+  say(k, kAborted);
+  return false;
+}
+
+bool askPrivate(Kavrik& k, bool defaultYes, char& flag) {
+  say(k, defaultYes ? "\nPrivate message (Enter=Y): " : "\nPrivate message (Enter=N): ");
+  const std::optional<bool> isPrivate = askYesNoKey(k, defaultYes);
+  if (!isPrivate) {
+    say(k, kAborted);
+    return false;
+  }
+  flag = *isPrivate ? 'y' : 'n';
+  return true;
+}
+
 bool runEditor(Kavrik& k, const WritingServices& services) {
   const std::uint32_t before = editorChecksum(kEditorFileName);
   const std::string error = services.runEditor(kEditorFileName);

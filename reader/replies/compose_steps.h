@@ -37,6 +37,13 @@ bool askConference(Kavrik& k, const WritingServices& services, std::string& conf
 // Reads keys until "y", "n", Enter or Esc; echoes "Y" or "N". nullopt on Esc.
 std::optional<bool> askYesNoKey(Kavrik& k, bool enterMeansYes);
 
+// The subject prompt; false (with "Message aborted.") on Esc or an empty subject.
+bool askSubject(Kavrik& k, std::string& subject, std::string_view initial);
+
+// The private question with Enter meaning defaultYes; flag becomes "y" or "n". False (with
+// "Message aborted.") on Esc.
+bool askPrivate(Kavrik& k, bool defaultYes, char& flag);
+
 // Writes KAVRIK.MSG with the text of message n of the pad, each line quoted with the prefix
 // made from author. False (with its texts) when KAVRIK.MSG cannot be created.
 bool writeQuote(Kavrik& k, int n, std::string_view author);

@@ -36,6 +36,14 @@ bool readAnsweredHeader(Kavrik& k);
 // answered message's own conference is non-alias too, so that its sender's name is one.
 bool needsRealName(Kavrik& k, std::string_view padBase, const ComposeConference& target,
                    std::string_view answeredConference);
+// The receiver of a new message: "All" for an empty answer, except in a mail conference,
+// where it ends the command. False (with "Message aborted.") when the command ends.
+bool askReceiver(Kavrik& k, bool mail, std::string_view initial, std::string& receiver);
+// The non-alias question; false (with "Message aborted.") on Esc or an empty name.
+bool askRealName(Kavrik& k, std::string& receiver);
+// "Include original message": the quote in KAVRIK.MSG, or no editor file at all. False when
+// the command ends.
+bool prepareEditorFile(Kavrik& k, const MessageHeader& answered);
 void say(Kavrik& k, std::string_view text);
 
 }  // namespace
@@ -57,39 +65,12 @@ void enterMessage(Kavrik& k, const WritingServices& services, std::string_view p
   record.conference = conference.name;
 
   const bool mail = conference.entry.isSet(ConferenceFlag::mail);
-  if (!compose::askLine(
-          k, mail ? "\n             Send message to: " : "\nSend message to (CR for All): ",
-          record.receiver, joinedWords(firstReceiverWord, secondReceiverWord),
-          compose::kReceiverChars)) {
-    say(k, kAborted);
+  if (!askReceiver(k, mail, joinedWords(firstReceiverWord, secondReceiverWord), record.receiver) ||
+      !compose::askSubject(k, record.subject, "")) {
     return;
   }
-  if (record.receiver.empty()) {
-    if (mail) {
-      say(k, kAborted);
-      return;
-    }
-    say(k, "All");
-    record.receiver = "All";
-  }
-  if (!compose::askLine(k, "\n          Subject of message: ", record.subject, "",
-                        compose::kSubjectChars) ||
-      record.subject.empty()) {
-    say(k, kAborted);
-    return;
-  }
-
-  if (foldedCompare(record.receiver, "all") == 0 || mail) {
-    record.privateFlag = 'n';
-  } else {
-    say(k, "\nPrivate message (Enter=N): ");
-    const std::optional<bool> isPrivate = compose::askYesNoKey(k, false);
-    if (!isPrivate) {
-      say(k, kAborted);
-      return;
-    }
-    record.privateFlag = *isPrivate ? 'y' : 'n';
-  }
+  const bool toAll = foldedCompare(record.receiver, "all") == 0;
+  if (!toAll && !mail && !compose::askPrivate(k, false, record.privateFlag)) return;
 
   // A file left from an earlier entry must not open in the editor as this message's text.
   compose::removeEditorFile();
@@ -116,48 +97,21 @@ void replyToMessage(Kavrik& k, const WritingServices& services, std::string_view
   if (!conference.accepted || !readAnsweredHeader(k)) return;
   record.conference = conference.name;
 
-  if (needsRealName(k, padBase, conference, answered.conference)) {
-    say(k, "\nThis is a non-alias conference.\nYou must tell Kavrik receiver's real name.");
-    std::string realName;
-    if (!compose::askLine(k, "\n             Send message to: ", realName, record.receiver,
-                          compose::kReceiverChars) ||
-        realName.empty()) {
-      say(k, kAborted);
-      return;
-    }
-    record.receiver = realName;
-  }
-  if (!compose::askLine(k, "\n          Subject of message: ", record.subject, answered.subject,
-                        compose::kSubjectChars) ||
-      record.subject.empty()) {
-    say(k, kAborted);
+  if (needsRealName(k, padBase, conference, answered.conference) &&
+      !askRealName(k, record.receiver)) {
     return;
   }
-
-  say(k, "\nInclude original message (Enter=Y): ");
-  const std::optional<bool> quote = compose::askYesNoKey(k, true);
-  if (!quote) {
-    say(k, kAborted);
-    compose::removeEditorFile();
+  if (!compose::askSubject(k, record.subject, answered.subject) ||
+      !prepareEditorFile(k, answered)) {
     return;
   }
-  if (*quote) {
-    if (!compose::writeQuote(k, k.readMode.currentMessage, answered.sender)) return;
-  } else {
-    compose::removeEditorFile();
-  }
-
-  record.privateFlag = 'n';
+  // A conference that forbids private messages takes the reply public without a question.
   if (!conference.entry.isClear(ConferenceFlag::privateAllowed)) {
     const bool wasPrivate = foldedCompare(answered.privacyMark, " (private)") == 0;
-    say(k, wasPrivate ? "\nPrivate message (Enter=Y): " : "\nPrivate message (Enter=N): ");
-    const std::optional<bool> isPrivate = compose::askYesNoKey(k, wasPrivate);
-    if (!isPrivate) {
-      say(k, kAborted);
+    if (!compose::askPrivate(k, wasPrivate, record.privateFlag)) {
       compose::removeEditorFile();
       return;
     }
-    record.privateFlag = *isPrivate ? 'y' : 'n';
   }
 
   if (!compose::runEditor(k, services)) return;
@@ -183,6 +137,48 @@ bool needsRealName(Kavrik& k, std::string_view padBase, const ComposeConference&
                    std::string_view answeredConference) {
   if (!target.entry.isClear(ConferenceFlag::aliasAllowed)) return false;
   return !conferenceEntryOf(k, padBase, answeredConference).isClear(ConferenceFlag::aliasAllowed);
+}
+
+bool askReceiver(Kavrik& k, bool mail, std::string_view initial, std::string& receiver) {
+  if (!compose::askLine(
+          k, mail ? "\n             Send message to: " : "\nSend message to (CR for All): ",
+          receiver, initial, compose::kReceiverChars) ||
+      (mail && receiver.empty())) {
+    say(k, kAborted);
+    return false;
+  }
+  if (receiver.empty()) {
+    say(k, "All");
+    receiver = "All";
+  }
+  return true;
+}
+
+bool askRealName(Kavrik& k, std::string& receiver) {
+  say(k, "\nThis is a non-alias conference.\nYou must tell Kavrik receiver's real name.");
+  std::string realName;
+  if (!compose::askLine(k, "\n             Send message to: ", realName, receiver,
+                        compose::kReceiverChars) ||
+      realName.empty()) {
+    say(k, kAborted);
+    return false;
+  }
+  receiver = realName;
+  return true;
+}
+
+bool prepareEditorFile(Kavrik& k, const MessageHeader& answered) {
+  say(k, "\nInclude original message (Enter=Y): ");
+  const std::optional<bool> quote = compose::askYesNoKey(k, true);
+  if (!quote) {
+    say(k, kAborted);
+    compose::removeEditorFile();
+    return false;
+  }
+  if (*quote) return compose::writeQuote(k, k.readMode.currentMessage, answered.sender);
+  // Without the quote the editor starts on no file, never on one left from before.
+  compose::removeEditorFile();
+  return true;
 }
 
 void say(Kavrik& k, std::string_view text) {
