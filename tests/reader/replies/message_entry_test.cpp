@@ -42,6 +42,20 @@ struct WritingHarness : ReadModeHarness {
   }
 };
 
+// SYSTEM12.BBS: the BBS name head, then a rights record per conference.
+std::string omenRights(bool writeGeneral) {
+  std::string file(1, '\x08');
+  file += "Omen BBS";
+  file.resize(41, '\0');
+  std::string general(20, '\0');
+  general[0] = 5;
+  general[1] = writeGeneral ? 1 : 0;
+  std::string local(20, '\0');
+  local[0] = 12;
+  local[1] = 1;
+  return file + general + local;
+}
+
 // Read message 0, then the command.
 std::string afterFirst(std::string_view keys) {
   return std::string(kEnterCommand) + std::string(keys);
@@ -125,6 +139,26 @@ TEST(NewMessage, AnEmptySavedFileIsAMessage) {
   h.editor(": > \"$1\"\n");
   EXPECT_EQ(h.run("enter\r\r\rEmpty\r"), std::nullopt);
   EXPECT_EQ(h.uploaded("PADNAME.1"), std::string(kWritten) + "\r\n- Kavrik");
+}
+
+TEST(NewMessage, IsSavedOnEveryKindOfPad) {
+  struct Case {
+    PadSystem system;
+    std::string_view conference, replyFile;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {PadSystem::Grab, "General", "PADNAME.1"},
+           {PadSystem::Qwk, "General", "PADNAME.1"},
+           {PadSystem::Omen, "General Chat", "NEWMSG12.1"},
+       }) {
+    WritingHarness h(c.system);
+    h.dir.write("SYSTEM12.BBS", omenRights(true));
+    EXPECT_EQ(h.run("enter\r\r\rNews\r"), std::nullopt);
+    h.expectBackAtPrompt();
+    EXPECT_EQ(h.uploaded(c.replyFile), std::string(kWritten) + "My answer.\r\n\r\n- Kavrik");
+    EXPECT_EQ(h.index(), "** ENTER\r\n" + std::string(c.conference) + "\r\n" +
+                             h.upload(c.replyFile) + "\r\nAll\r\nNews\r\nn\r\n");
+  }
 }
 
 TEST(Writing, EndsWithoutAReplyWhenTheEditorLeavesNothingNew) {
@@ -271,20 +305,6 @@ TEST(ConferenceRights, WithoutAConferenceFileAConferenceNotInThePadIsAsked) {
   EXPECT_TRUE(h.shows("Conference not in pad. Continue anyway (y/N)? y"));
   EXPECT_EQ(h.index(),
             "** ENTER\r\nelsewhere\r\n" + h.upload("PADNAME.1") + "\r\nAll\r\nSubject\r\nn\r\n");
-}
-
-// SYSTEM12.BBS: the BBS name head, then a rights record per conference.
-std::string omenRights(bool writeGeneral) {
-  std::string file(1, '\x08');
-  file += "Omen BBS";
-  file.resize(41, '\0');
-  std::string general(20, '\0');
-  general[0] = 5;
-  general[1] = writeGeneral ? 1 : 0;
-  std::string local(20, '\0');
-  local[0] = 12;
-  local[1] = 1;
-  return file + general + local;
 }
 
 TEST(OmenWriting, AReplyQuotesUpToTheNextMessageAndDefaultsToPrivate) {
