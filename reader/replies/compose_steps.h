@@ -56,7 +56,7 @@ bool runEditor(Kavrik& k, const WritingServices& services);
 // Appends the record and saves KAVRIK.MSG into the reply file; indexFailure is the text
 // that a reply index that cannot be opened is reported with (the index name is put in).
 // KAVRIK.MSG is removed, unless the reply file could not be written: then it stays, so
-// that the text is not lost.
+// that the text is not lost, and the record is taken out of the index again.
 void fileMessage(Kavrik& k, std::string_view padBase, const ReplyRecord& record,
                  std::string_view indexFailure);
 

@@ -207,10 +207,14 @@ TEST(Writing, EscOrAnEmptyAnswerAbortsBeforeTheEditor) {
 TEST(Writing, AReplyThatCannotBeSavedKeepsTheTextInTheEditorFile) {
   WritingHarness h;
   h.k.config.set(cfg::uploadDir, h.dir.file("missing"));
+  const std::string earlier =
+      "** ENTER\r\nGeneral\r\n" + h.dir.file("missing/PADNAME.1") + "\r\nAll\r\nEarlier\r\nn\r\n";
+  h.dir.write(h.indexName(), earlier);
   EXPECT_EQ(h.run("enter\r\r\rLost?\r"), std::nullopt);
   EXPECT_TRUE(h.shows("for writing."));
   EXPECT_FALSE(h.shows("Message saved."));
   EXPECT_EQ(h.dir.read("KAVRIK.MSG"), "My answer.\n");
+  EXPECT_EQ(h.index(), earlier) << "no record stands for a reply that was not saved";
 }
 
 TEST(Writing, AnIndexThatCannotBeOpenedEndsTheCommandWithoutAReplyFile) {
