@@ -5,7 +5,6 @@
 #include "reader/kavrik.h"
 #include "reader/reading/conference_status.h"
 #include "reader/reading/read_mode_commands.h"
-#include "reader/session/run_program.h"
 
 namespace kavrik {
 
@@ -14,13 +13,6 @@ WritingServices writingServices(Kavrik& k) {
   services.showConferenceList = [&k] {
     k.pager.pagingOn = true;
     showConferenceList(k);
-  };
-  services.runEditor = [&k](std::string_view fileName) {
-    // The command may carry options of its own; the file is always one more argument and
-    // never passes through a shell.
-    ProgramCall call = splitProgramArgs(k.config.get(cfg::editorPath));
-    call.arguments.push_back(fileArgument(fileName));
-    return runWithScreenSaved(k, call);
   };
   return services;
 }

@@ -1,5 +1,5 @@
-// "reply" and "enter" of read mode, and what writing needs from reading and the session:
-// the conference list and the editor run.
+// "reply" and "enter" of read mode, and what writing needs from reading: the conference
+// list.
 #pragma once
 
 #include "reader/replies/message_entry.h"
@@ -8,8 +8,7 @@ namespace kavrik {
 
 struct Kavrik;
 
-// The conference list with paging on, and the configured editor started through the
-// program runner with the file name as its one added argument.
+// The conference list with paging on.
 WritingServices writingServices(Kavrik& k);
 
 namespace readmode {

@@ -9,6 +9,7 @@
 #include "reader/ui/colors.h"
 #include "reader/ui/keys.h"
 #include "reader/ui/line_editor.h"
+#include "reader/ui/run_program.h"
 
 namespace kavrik::compose {
 namespace {
@@ -92,9 +93,13 @@ bool askPrivate(Kavrik& k, bool defaultYes, char& flag) {
   return true;
 }
 
-bool runEditor(Kavrik& k, const WritingServices& services) {
+bool runEditor(Kavrik& k) {
   const std::uint32_t before = editorChecksum(kEditorFileName);
-  const std::string error = services.runEditor(kEditorFileName);
+  // The configured command may carry options of its own; the file is always one more
+  // argument and never passes through a shell.
+  ProgramCall call = splitProgramArgs(k.config.get(cfg::editorPath));
+  call.arguments.push_back(fileArgument(kEditorFileName));
+  const std::string error = runWithScreenSaved(k, call);
   if (!error.empty()) {
     say(k, "\n" + error + ".\n");
     say(k, "Message aborted.\n");

@@ -48,10 +48,10 @@ bool askPrivate(Kavrik& k, bool defaultYes, char& flag);
 // made from author. False (with its texts) when KAVRIK.MSG cannot be created.
 bool writeQuote(Kavrik& k, int n, std::string_view author);
 
-// Runs the editor on KAVRIK.MSG and decides from its checksum whether the user wrote
-// something; on every failure prints the texts, removes KAVRIK.MSG where the rules say so
-// and gives false.
-bool runEditor(Kavrik& k, const WritingServices& services);
+// Runs the configured editor on KAVRIK.MSG, the screen saved, cleared and put back, and decides
+// from its checksum whether the user wrote something; on every failure prints the texts, removes
+// KAVRIK.MSG where the rules say so and gives false.
+bool runEditor(Kavrik& k);
 
 // Appends the record and saves KAVRIK.MSG into the reply file; indexFailure is the text
 // that a reply index that cannot be opened is reported with (the index name is put in).

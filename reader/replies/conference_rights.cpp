@@ -3,11 +3,11 @@
 #include <optional>
 
 #include "common/dos_text_reader.h"
+#include "common/text_conversions.h"
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
-#include "reader/packets/omen_files.h"
+#include "reader/pad/omen_files.h"
 #include "reader/pad/summary_reader.h"
-#include "reader/reading/text_conversions.h"
 #include "reader/replies/print_text.h"
 #include "reader/ui/line_editor.h"
 
@@ -176,7 +176,7 @@ void showConfirmedName(Kavrik& k, std::string_view name) {
 
 common::NameConversion incomingConversion(const Kavrik& k) {
   const std::uint8_t conversion = k.config.get(cfg::incomingConversion);
-  return [conversion](std::string& name) { convertCharset(name, conversion); };
+  return [conversion](std::string& name) { common::convertCharset(name, conversion); };
 }
 
 void say(Kavrik& k, std::string_view text) {

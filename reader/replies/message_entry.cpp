@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "common/folding.h"
 #include "reader/kavrik.h"
-#include "reader/reading/text_conversions.h"
 #include "reader/replies/compose_steps.h"
 #include "reader/replies/conference_rights.h"
 #include "reader/replies/print_text.h"
@@ -69,12 +69,12 @@ void enterMessage(Kavrik& k, const WritingServices& services, std::string_view p
       !compose::askSubject(k, record.subject, "")) {
     return;
   }
-  const bool toAll = foldedCompare(record.receiver, "all") == 0;
+  const bool toAll = common::foldedCompare(record.receiver, "all") == 0;
   if (!toAll && !mail && !compose::askPrivate(k, false, record.privateFlag)) return;
 
   // A file left from an earlier entry must not open in the editor as this message's text.
   compose::removeEditorFile();
-  if (!compose::runEditor(k, services)) return;
+  if (!compose::runEditor(k)) return;
   compose::fileMessage(k, padBase, record, "\nCould not open %s for writing.\n");
 }
 
@@ -107,14 +107,14 @@ void replyToMessage(Kavrik& k, const WritingServices& services, std::string_view
   }
   // A conference that forbids private messages takes the reply public without a question.
   if (!conference.entry.isClear(ConferenceFlag::privateAllowed)) {
-    const bool wasPrivate = foldedCompare(answered.privacyMark, " (private)") == 0;
+    const bool wasPrivate = common::foldedCompare(answered.privacyMark, " (private)") == 0;
     if (!compose::askPrivate(k, wasPrivate, record.privateFlag)) {
       compose::removeEditorFile();
       return;
     }
   }
 
-  if (!compose::runEditor(k, services)) return;
+  if (!compose::runEditor(k)) return;
   if (record.kind == ReplyRecordKind::Enter) record.messageNumber.clear();
   compose::fileMessage(k, padBase, record, "\nCould not open %s for writing/appending.\n");
 }

@@ -11,13 +11,10 @@ namespace kavrik {
 
 struct Kavrik;
 
-// What writing needs from the reading and session layers, which it must not reach itself.
+// What writing needs from read mode, which it must not reach itself.
 struct WritingServices {
   // The conference list of read mode, shown for "?" or an empty conference.
   std::function<void()> showConferenceList;
-  // Runs the configured editor on the file (one argument) with the screen saved, cleared
-  // and put back; the exec error text, empty when the editor ran.
-  std::function<std::string(std::string_view fileName)> runEditor;
 };
 
 // A new message. The receiver prompt starts with the two words joined by a blank, or with

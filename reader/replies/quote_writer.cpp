@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "common/text_conversions.h"
 #include "reader/kavrik.h"
-#include "reader/packets/omen_files.h"
-#include "reader/reading/text_conversions.h"
+#include "reader/pad/omen_files.h"
 #include "reader/replies/compose_steps.h"
 #include "reader/replies/print_text.h"
 #include "reader/replies/quoting.h"
@@ -56,7 +56,7 @@ bool writeQuote(Kavrik& k, int n, std::string_view author) {
        ++count) {
     if (k.session.isOmen && isOmenHeaderLine(line)) break;
     if (line.front() == kSkippedLineMark) continue;
-    convertCharset(line, conversion);
+    common::convertCharset(line, conversion);
     writer.write(quotedWithoutPrefix(line) ? line : prefix + quoteLine(line, drawLeft));
   }
   return true;

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "common/text_conversions.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
-#include "reader/reading/text_conversions.h"
 #include "reader/replies/print_text.h"
 #include "reader/replies/signature.h"
 
@@ -55,7 +55,7 @@ SaveResult saveReply(Kavrik& k, std::string_view editorFile, std::string_view re
   std::string line;
   while (lines.readLine(line, kMessageLineBuffer)) {
     endsWithEmptyLine = line.front() == '\n';
-    convertCharset(line, conversion);
+    common::convertCharset(line, conversion);
     writer.write(line);
   }
 
@@ -81,7 +81,7 @@ std::optional<std::string> signatureText(Kavrik& k, const platform::DateTime& no
     const std::string fileName = signature.substr(1);
     const std::optional<std::string> picked = pickSignatureLine(fileName, k.random);
     if (!picked) {
-      printText(k, "\nCould not open signature file " + upperCase(fileName) + ".\n");
+      printText(k, "\nCould not open signature file " + common::upperCase(fileName) + ".\n");
       printText(k, "Signature insertion aborted.");
       return std::nullopt;
     }
@@ -89,7 +89,7 @@ std::optional<std::string> signatureText(Kavrik& k, const platform::DateTime& no
   } else {
     text = expandWrittenLine(signature, now);
   }
-  convertCharset(text, k.config.get(cfg::outgoingConversion));
+  common::convertCharset(text, k.config.get(cfg::outgoingConversion));
   return text;
 }
 

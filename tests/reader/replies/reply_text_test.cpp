@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "common/text_conversions.h"
 #include "reader/replies/quoting.h"
 #include "reader/replies/save_reply.h"
 #include "reader/replies/signature.h"
@@ -133,7 +134,8 @@ TEST(SaveReply, WritesTheWrittenLineTheTextAndTheSignature) {
 
 TEST(SaveReply, ConvertsTextAndSignatureButNotTheWrittenLine) {
   SaveHarness h;
-  h.k.config.set(cfg::outgoingConversion, static_cast<std::uint8_t>(CharsetConversion::IbmToIso));
+  h.k.config.set(cfg::outgoingConversion,
+                 static_cast<std::uint8_t>(common::CharsetConversion::IbmToIso));
   h.k.config.set(cfg::writtenLine, "\x84 @y");
   h.k.config.set(cfg::signature, "");
   EXPECT_EQ(h.save("\x84\x94\n"), "\x84 1994\r\n\r\n\xe4\xf6\r\n");
