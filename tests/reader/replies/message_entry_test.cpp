@@ -122,6 +122,14 @@ TEST(NewMessage, ToAllIsPublicWithoutAQuestion) {
             "** ENTER\r\nGeneral\r\n" + h.upload("PADNAME.1") + "\r\nAll\r\nHi there\r\nn\r\n");
 }
 
+TEST(NewMessage, ToAllInCapitalsIsPublicToo) {
+  WritingHarness h;
+  EXPECT_EQ(h.run("enter\r\rALL\rHi\r"), std::nullopt);
+  EXPECT_FALSE(h.shows("Private message"));
+  EXPECT_EQ(h.index(),
+            "** ENTER\r\nGeneral\r\n" + h.upload("PADNAME.1") + "\r\nALL\r\nHi\r\nn\r\n");
+}
+
 TEST(NewMessage, TakesTheReceiverFromTheCommandAndAsksForPrivacy) {
   WritingHarness h;
   h.dir.write("upload/PADNAME.1", "an earlier reply");
@@ -337,6 +345,13 @@ TEST(OmenWriting, RightsComeFromTheNamesAndRightsFiles) {
     EXPECT_TRUE(h.shows(c.shown)) << c.keys;
     EXPECT_TRUE(h.shows("Message aborted.")) << c.keys;
   }
+
+  WritingHarness broken(PadSystem::Omen);
+  broken.dir.write("SYSTEM12.BBS", omenRights(true));
+  broken.dir.write("BNAMES12.BBS", "5: General Chat\r\nno colon here\r\n12: Local Chat\r\n");
+  EXPECT_EQ(broken.run("enter\rlocal\r"), std::nullopt);
+  EXPECT_TRUE(broken.shows("Error in bnames12.bbs."));
+  EXPECT_FALSE(broken.uploadedExists("NEWMSG12.1"));
 
   WritingHarness missing(PadSystem::Omen);
   EXPECT_EQ(missing.run("enter\rlocal\r"), std::nullopt);
