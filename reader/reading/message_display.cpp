@@ -10,6 +10,7 @@
 #include "reader/pad/message_header.h"
 #include "reader/pad/omen_files.h"
 #include "reader/reading/pager.h"
+#include "reader/reading/text_search.h"
 #include "reader/ui/colors.h"
 
 namespace kavrik {
@@ -27,8 +28,25 @@ constexpr std::string_view kUnderline = "========";
 constexpr std::string_view kPrivate = " (PRIVATE)";
 constexpr std::string_view kSubjectTag = "Subject:";
 constexpr int kBlinkingWhite = 128 + colour::white;
+constexpr int kHighlightForeground = colour::yellow;
+constexpr int kHighlightBackground = colour::blue;
 
-void writeFirstHeaderLine(Kavrik& k);
+// Sets apart the first line that holds a searched text.
+class Highlighter {
+ public:
+  explicit Highlighter(std::string_view needle) : needle_(needle) {}
+  // Whether line is the one; it is only once.
+  bool takes(std::string_view line) {
+    if (needle_.empty() || !containsFolded(line, needle_)) return false;
+    needle_ = {};
+    return true;
+  }
+
+ private:
+  std::string_view needle_;
+};
+
+void writeFirstHeaderLine(Kavrik& k, bool highlighted);
 void writeOmenHeader(Kavrik& k);
 bool isUser(const Kavrik& k, std::string_view name);
 bool isQuoted(std::string_view line);
@@ -44,7 +62,7 @@ struct Walk {
 
 }  // namespace
 
-ShowResult showMessage(Kavrik& k, int n) {
+ShowResult showMessage(Kavrik& k, int n, std::string_view highlight) {
   if (n < 0 || n >= k.session.messageCount || !k.padFiles.pad.isOpen()) {
     return ShowResult::Damaged;
   }
@@ -72,7 +90,12 @@ ShowResult showMessage(Kavrik& k, int n) {
   }
 
   Walk walk;
-  writeFirstHeaderLine(k);
+  Highlighter highlighter(highlight);
+  const MessageHeader& h = k.header;
+  writeFirstHeaderLine(
+      k, !k.session.isOmen &&
+             highlighter.takes(h.conference + " message #" + h.number + " from " + h.sender +
+                               " to " + h.receiver + h.privacyMark + h.readMark));
   const bool omen = k.session.isOmen;
   if (omen) {
     writeOmenHeader(k);
@@ -101,11 +124,16 @@ ShowResult showMessage(Kavrik& k, int n) {
     // An OMEN header was shown whole from its fields; a "Subject:" in its text is text.
     if (!omen && !walk.subjectSeen && line.starts_with(kSubjectTag)) {
       // The pad's own subject line may be cut or uncleaned; the header's is shown instead.
-      setColors(k, colour::yellow, colour::black);
+      if (highlighter.takes(line)) {
+        setColors(k, kHighlightForeground, kHighlightBackground);
+      } else {
+        setColors(k, colour::yellow, colour::black);
+      }
       walk.subjectSeen = true;
       walk.underlineDue = true;
       screen.writeText(kSubjectLabel);
       screen.writeText(k.header.subject);
+      setColors(k, colour::yellow, colour::black);
       screen.writeText("\n\r");
       if (countRow(k)) return ShowResult::Stopped;
       continue;
@@ -124,14 +152,24 @@ ShowResult showMessage(Kavrik& k, int n) {
     // line end, is a line of the message's line count, or the tail of the text would never
     // be shown.
     const bool lineEnds = !line.empty() && line.back() == '\n';
-    common::stripTrailing(line, '\n');
-    common::stripTrailing(line, '\r');
+    common::stripTrailing(line, '
+');
+    common::stripTrailing(line, '');
+    // The search looked at the pad's own bytes, before any conversion.
+    const bool highlighted = highlighter.takes(line);
     common::convertCharset(line, conversion);
     expandTabs(line, tabSize);
     const bool underline = walk.underlineDue && line.starts_with(kUnderline);
     if (underline && line.size() > underlineLength) line.resize(underlineLength);
 
-    screen.writeText(line);
+    if (highlighted) {
+      const std::uint8_t attribute = screen.attribute();
+      setColors(k, kHighlightForeground, kHighlightBackground);
+      screen.writeText(line);
+      screen.setAttribute(attribute);
+    } else {
+      screen.writeText(line);
+    }
     // Only a line that filled its last row has moved the cursor on by itself; a longer
     // header or OMEN line that wrapped onto a part row needs its line feed like any other,
     // or the next line would be written over its tail.
@@ -159,23 +197,31 @@ ShowResult showMessage(Kavrik& k, int n) {
 
 namespace {
 
-void writeFirstHeaderLine(Kavrik& k) {
+void writeFirstHeaderLine(Kavrik& k, bool highlighted) {
   const MessageHeader& h = k.header;
   platform::Screen& screen = k.screen();
-  setColors(k, colour::cyan, colour::black);
+  // Highlighted, the line is one colour; the colour calls below leave it so.
+  const auto colours = [&k, highlighted](int foreground) {
+    if (highlighted) {
+      setColors(k, kHighlightForeground, kHighlightBackground);
+    } else {
+      setColors(k, foreground, colour::black);
+    }
+  };
+  colours(colour::cyan);
   screen.writeText(h.conference);
   screen.writeText(" message #");
   screen.writeText(h.number);
   screen.writeText(" from ");
-  setColors(k, colour::white, colour::black);
+  colours(colour::white);
   screen.writeText(h.sender);
-  setColors(k, colour::cyan, colour::black);
+  colours(colour::cyan);
   screen.writeText(" to ");
-  setColors(k, isUser(k, h.receiver) ? kBlinkingWhite : colour::white, colour::black);
+  colours(isUser(k, h.receiver) ? kBlinkingWhite : colour::white);
   screen.writeText(h.receiver);
-  setColors(k, h.privacyMark == kPrivate ? colour::lightCyan : colour::cyan, colour::black);
+  colours(h.privacyMark == kPrivate ? colour::lightCyan : colour::cyan);
   screen.writeText(h.privacyMark);
-  setColors(k, colour::cyan, colour::black);
+  colours(colour::cyan);
   screen.writeText(h.readMark);
   const std::size_t length = h.conference.size() + h.number.size() + h.sender.size() +
                              h.receiver.size() + h.privacyMark.size() + h.readMark.size();

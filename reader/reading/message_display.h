@@ -18,7 +18,8 @@ enum class ShowResult {
 // Shows message n (0-based) of the pad that k.padFiles holds open, from its first header
 // line to its end, and makes its conference the current one. The header lands in k.header.
 // A message number outside the offset table, or a pad that is not open, counts as damaged.
-ShowResult showMessage(Kavrik& k, int n);
+// The first line of the message that holds highlight (folded, see foldedText) stands out.
+ShowResult showMessage(Kavrik& k, int n, std::string_view highlight = {});
 
 // The ending after the day of an OMEN date as the header shows it ("st ", "nd ", "rd ",
 // "th "), trailing blank included; also used where a message is saved in that form.

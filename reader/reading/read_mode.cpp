@@ -28,7 +28,6 @@ namespace {
 
 using namespace readmode;
 
-constexpr int kCommandLineLength = 77;
 constexpr int kPromptColour = colour::lightGreen;
 
 enum class Next { Prompt, Goodbye };
@@ -55,6 +54,7 @@ bool readMode(Kavrik& k, std::string_view padFileName) {
   if (!openReadingFiles(k, padFileName)) return false;
 
   state.padBaseName = padBaseNameOf(padFileName);
+  state.padFileName = padFileName;
   state.bbsName = lookupBbsName(k);
 
   platform::Screen& screen = k.screen();
@@ -85,18 +85,7 @@ bool readMode(Kavrik& k, std::string_view padFileName) {
 
   for (;;) {
     dropPendingEnter(k);
-    drawPrompt(k, kPromptColour, "Read", k.header.conference, state.bbsName,
-               k.config.get(cfg::promptType), k.config.on(cfg::promptOn25th));
-    k.pager.pagingOn = true;
-    std::string line;
-    if (lineEdit(k, line, "", kCommandLineLength, colour::lightGrey, colour::black, false, true,
-                 false) == EditResult::Escape) {
-      continue;
-    }
-    for (char& c : line) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    state.wordCount = common::splitWords(line, state.words);
+    if (!promptForCommand(k, kPromptColour, "Read", k.header.conference)) continue;
     if (carryOut(k) == Next::Goodbye) break;
   }
 
@@ -138,6 +127,7 @@ enum class Command {
   Goodbye,
   NextMessage,
   SysInfo,
+  Find,
 };
 
 struct CommandName {
@@ -145,7 +135,7 @@ struct CommandName {
   Command command;
 };
 
-constexpr std::array<CommandName, 22> kCommandTable = {{
+constexpr std::array<CommandName, 23> kCommandTable = {{
     {"save", Command::Save},
     {"view", Command::View},
     {"mark", Command::Mark},
@@ -168,11 +158,8 @@ constexpr std::array<CommandName, 22> kCommandTable = {{
     {"goodbye", Command::Goodbye},
     {"+", Command::NextMessage},
     {"sysinfo", Command::SysInfo},
+    {"find", Command::Find},
 }};
-
-bool matches(std::string_view word, std::string_view name) {
-  return !word.empty() && common::foldedCompare(word, name, word.size()) == 0;
-}
 
 bool isNumber(std::string_view word) {
   if (word.empty()) return false;
@@ -192,7 +179,7 @@ Next carryOut(Kavrik& k) {
     return Next::Prompt;
   }
   for (const CommandName& entry : kCommandTable) {
-    if (!matches(word, entry.name)) continue;
+    if (!commandMatches(word, entry.name)) continue;
     switch (entry.command) {
       case Command::Save:
         saveCommand(k, wordCount);
@@ -210,6 +197,8 @@ Next carryOut(Kavrik& k) {
         enterNewMessage(k);
         break;
       case Command::Pick:
+        if (pickCommand(k)) return Next::Goodbye;
+        break;
       case Command::Replies:
         say(k, notAvailableText);
         break;
@@ -257,6 +246,9 @@ Next carryOut(Kavrik& k) {
       case Command::SysInfo:
         showSystemInfo(k, k.header.conference, k.readMode.bbsName, k.session.isOmen,
                        k.session.isQwk, k.readMode.padBaseName);
+        break;
+      case Command::Find:
+        findCommand(k);
         break;
       case Command::Help:
         break;

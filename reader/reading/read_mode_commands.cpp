@@ -1,5 +1,6 @@
-// The read-mode commands that report on conferences or hand the work to the mark menu:
-// "mark", "areainfo", "show unread" and "join".
+// The read-mode commands that report on conferences or hand the work to the mark menu, pick
+// by subject or the writing of messages: "mark", "areainfo", "show unread", "join", "pick",
+// "reply" and "enter"; and the reading of a command line that the command loops share.
 #include "reader/reading/read_mode_commands.h"
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include "reader/pad/summary_reader.h"
 #include "reader/reading/conference_status.h"
 #include "reader/reading/mark_menu.h"
+#include "reader/reading/pick_by_subject.h"
+#include "reader/reading/prompt_line.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/line_editor.h"
 
@@ -19,6 +22,7 @@ namespace kavrik::readmode {
 namespace {
 
 constexpr int kConferenceNameLength = 40;
+constexpr int kCommandLineLength = 77;
 
 void afterMarkedRead(Kavrik& k);
 void afterFlagsChanged(Kavrik& k);
@@ -104,6 +108,57 @@ void joinCommand(Kavrik& k) {
     return;
   }
   goToConference(k, first);
+}
+
+bool pickCommand(Kavrik& k) {
+  ReadModeState& state = k.readMode;
+  switch (pickBySubject(k, state.currentMessage, state.padFileName)) {
+    case PickResult::Goodbye:
+      return true;
+    case PickResult::NoMemory:
+      say(k, "\nNot enough memory.\n");
+      break;
+    case PickResult::NoSubjects:
+      say(k, "\nNo unread messages found.\n");
+      break;
+    case PickResult::NoConference:
+      say(k, "\nError: Could not seek to current conference.\n");
+      break;
+    case PickResult::Left:
+      break;
+  }
+  // Reading goes on from where pick left the position, as after a jump.
+  state.jumped = true;
+  setColors(k, colour::lightGrey, colour::black);
+  k.pager.shownLines = 0;
+  noCurrentMessage(k);
+  state.shownMessage = state.currentMessage;
+  k.session.allRead = false;
+  checkAfterDisplay(k);
+  return false;
+}
+
+bool promptForCommand(Kavrik& k, int colour, std::string_view commandName,
+                      std::string_view conference) {
+  ReadModeState& state = k.readMode;
+  drawPrompt(k, colour, commandName, conference, state.bbsName, k.config.get(cfg::promptType),
+             k.config.on(cfg::promptOn25th));
+  k.pager.pagingOn = true;
+  std::string line;
+  if (lineEdit(k, line, "", kCommandLineLength, colour::lightGrey, colour::black, false, true,
+               false) == EditResult::Escape) {
+    return false;
+  }
+  for (char& c : line) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  state.wordCount = splitWords(line, state.words);
+  state.line = std::move(line);
+  return true;
+}
+
+bool commandMatches(std::string_view word, std::string_view name) {
+  return !word.empty() && foldedCompare(word, name, word.size()) == 0;
 }
 
 bool isAllWord(std::string_view word) {

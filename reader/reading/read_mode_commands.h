@@ -7,6 +7,7 @@
 namespace kavrik {
 
 struct Kavrik;
+enum class ShowResult;
 
 namespace readmode {
 
@@ -26,10 +27,28 @@ void markCommand(Kavrik& k);
 void areaInfo(Kavrik& k);
 void showUnread(Kavrik& k);
 void joinCommand(Kavrik& k);
+// "pick": pick by subject, then reading goes on where it left the user. True when the user
+// said goodbye there.
+bool pickCommand(Kavrik& k);
+// "find": the next message holding a text (A-Z and the national letters folded).
+void findCommand(Kavrik& k);
 
 // Shows k.readMode.shownMessage, marks it read and decides whether the conference has an
-// unread message left.
-void showAndCheck(Kavrik& k);
+// unread message left. A line holding highlight (folded) is set apart.
+void showAndCheck(Kavrik& k, std::string_view highlight = {});
+// The check after a display: whether the conference of the header has an unread message
+// left from the reading position on; the header goes back to the current message.
+void checkAfterDisplay(Kavrik& k);
+// Writes what a display that failed means; false when it did not fail.
+bool reportedFailure(Kavrik& k, ShowResult result);
+
+// Draws the prompt of a command loop and reads its command line into k.readMode.words,
+// A-Z lower-cased and split. False when the user left the editor with Esc.
+bool promptForCommand(Kavrik& k, int colour, std::string_view commandName,
+                      std::string_view conference);
+// Whether a command word names the command: it equals the name's first characters, as
+// many as it has (at least one), national letters folded.
+bool commandMatches(std::string_view word, std::string_view name);
 
 // Shared pieces.
 // Whether message n can be read and belongs to conference, ignoring the case of A-Z. Reads

@@ -29,20 +29,17 @@ int lastMessage(const Kavrik& k) {
 
 }  // namespace
 
-void showAndCheck(Kavrik& k) {
+void showAndCheck(Kavrik& k, std::string_view highlight) {
+  const int shown = k.readMode.shownMessage;
+  const ShowResult result = showMessage(k, shown, highlight);
+  setReadFlag(k.session.readFlags, shown, true);
+  if (reportedFailure(k, result)) return;
+  checkAfterDisplay(k);
+}
+
+void checkAfterDisplay(Kavrik& k) {
   ReadModeState& state = k.readMode;
   const int shown = state.shownMessage;
-  const ShowResult result = showMessage(k, shown);
-  setReadFlag(k.session.readFlags, shown, true);
-  if (result == ShowResult::Damaged) {
-    say(k, "\nUnexpected end of file or pad damaged.\n");
-    return;
-  }
-  if (result == ShowResult::IndexMismatch) {
-    say(k, "\nIndex file is corrupted or created by a previous version of Kavrik.\n");
-    return;
-  }
-
   state.currentConference = k.header.conference;
   int from = state.currentMessage;
   if (state.jumped) {
@@ -61,6 +58,18 @@ void showAndCheck(Kavrik& k) {
     state.awaitingNextConference = true;
   }
   readSummary(k, state.currentMessage);
+}
+
+bool reportedFailure(Kavrik& k, ShowResult result) {
+  if (result == ShowResult::Damaged) {
+    say(k, "\nUnexpected end of file or pad damaged.\n");
+    return true;
+  }
+  if (result == ShowResult::IndexMismatch) {
+    say(k, "\nIndex file is corrupted or created by a previous version of Kavrik.\n");
+    return true;
+  }
+  return false;
 }
 
 void enterCommand(Kavrik& k) {

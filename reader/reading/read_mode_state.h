@@ -20,9 +20,12 @@ struct ReadModeState {
   std::string lastSaveName;      // name and extension of the file "save" wrote last
   std::string bbsName;           // for the prompt line and the system information
   std::string padBaseName;       // the pad's base name, upper case
+  std::string padFileName;       // as read mode was given it, for the writing commands
+  std::string lastSearch;        // what "find" looked for last, A-Z lower-cased
   // The command line last read, split; the mark menu and the commands take their words here.
   common::CommandWords words;
   int wordCount = 0;
+  std::string line;  // the whole command line, lower-cased
 };
 
 // The "--more--" pager, shared by everything that writes long output to the reading screen.
