@@ -25,7 +25,7 @@ constexpr int kListLeft = 1;
 constexpr int kListTop = 3;
 constexpr int kListRight = 80;
 constexpr int kListBottom = 22;
-constexpr int kListRows = kListBottom - kListTop - 2;
+constexpr int kListRows = kListBottom - kListTop - 1;
 // The title sits on the frame between its corners, with a blank either side.
 constexpr std::size_t kTitleRoom = kListRight - kListLeft - 3;
 constexpr std::string_view kListHelp =

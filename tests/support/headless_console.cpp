@@ -37,6 +37,7 @@ void HeadlessConsole::printLine(std::string_view text) {
 }
 
 void HeadlessConsole::pauseMs(int milliseconds) {
+  shownAtLastPause_ = screen().dump();
   clock_.advanceMs(milliseconds);
   idleMs_ += milliseconds;
 }

@@ -52,6 +52,8 @@ class HeadlessConsole final : public platform::Console {
   // Where the cursor stood when the terminal was last handed to a child.
   int suspendColumn() const { return suspendColumn_; }
   std::size_t keysLeft() const { return script_.size(); }
+  // The screen as the last pause showed it, for notices that are gone once it ends.
+  const std::string& shownAtLastPause() const { return shownAtLastPause_; }
 
  protected:
   bool fillKeys(int timeoutMs) override;
@@ -65,6 +67,7 @@ class HeadlessConsole final : public platform::Console {
   std::string printed_;
   std::string afterChild_;
   std::string heldBack_;
+  std::string shownAtLastPause_;
   bool fullScreen_ = false;
   bool breakPending_ = false;
   int presents_ = 0;

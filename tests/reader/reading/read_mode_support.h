@@ -34,22 +34,14 @@ inline std::string readmodeFixture(std::string_view name) {
 
 enum class PadSystem { Grab, Qwk, Omen };
 
-struct ReadModeHarness : PadHarness {
-  explicit ReadModeHarness(PadSystem system = PadSystem::Grab)
-      : PadHarness(system == PadSystem::Omen) {
-    k.session.isQwk = system == PadSystem::Qwk;
-    switch (system) {
-      case PadSystem::Grab:
-        writePad(readmodeFixture("readmode_grab.pad"));
-        break;
-      case PadSystem::Qwk:
-        writePad(readmodeFixture("readmode_qwk.pad"));
-        break;
-      case PadSystem::Omen:
-        writePad(readmodeFixture("readmode_omen.txt"));
-        dir.write("BNAMES12.BBS", readmodeFixture("readmode_bnames.bbs"));
-        break;
-    }
+// Read mode on the pad of a PadHarness, run over a key script, and what the screen shows.
+struct ReadModeRunner : PadHarness {
+  explicit ReadModeRunner(bool omen = false) : PadHarness(omen) {}
+
+  // Writes the pad and opens its index, for a user "My Name" alias "My cool nickname" with
+  // an upload directory, prompt type 1 and no paging.
+  void open(std::string_view pad) {
+    writePad(pad);
     k.config.set(cfg::yourName, "My Name");
     k.config.set(cfg::yourAlias, "My cool nickname");
     k.config.set(cfg::linesPerScreen, 0);
@@ -91,6 +83,25 @@ struct ReadModeHarness : PadHarness {
   }
   // The row of the prompt that waits for the next command.
   std::string promptLine() const { return line(console.screen().absoluteCursorRow()); }
+};
+
+struct ReadModeHarness : ReadModeRunner {
+  explicit ReadModeHarness(PadSystem system = PadSystem::Grab)
+      : ReadModeRunner(system == PadSystem::Omen) {
+    k.session.isQwk = system == PadSystem::Qwk;
+    switch (system) {
+      case PadSystem::Grab:
+        open(readmodeFixture("readmode_grab.pad"));
+        break;
+      case PadSystem::Qwk:
+        open(readmodeFixture("readmode_qwk.pad"));
+        break;
+      case PadSystem::Omen:
+        dir.write("BNAMES12.BBS", readmodeFixture("readmode_bnames.bbs"));
+        open(readmodeFixture("readmode_omen.txt"));
+        break;
+    }
+  }
 };
 
 }  // namespace kavrik::test
