@@ -1,6 +1,7 @@
 // The index of a GRAB pad of 10000 messages: building it from the pad against a plain
 // buffered read of the same bytes, and reading the saved index back. Peak memory shows
-// that the build streams: a pad ten times larger needs no more.
+// that the build streams: a pad ten times larger needs no more. A text search over the
+// same pad that finds nothing reads it all, so it compares with the plain read too.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -14,6 +15,7 @@
 #include "reader/config/config_file.h"
 #include "reader/kavrik.h"
 #include "reader/pad/pad_index.h"
+#include "reader/reading/text_search.h"
 #include "tests/support/headless_console.h"
 #include "tests/support/temp_dir.h"
 
@@ -115,10 +117,22 @@ void ReadIndex(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * pad.bytes));
 }
 
+void FindNothing(benchmark::State& state) {
+  PadSession pad(static_cast<int>(state.range(0)));
+  pad.k.session.messageCount = static_cast<std::int16_t>(*kavrik::buildIndex(pad.k, "BENCH"));
+  const std::string needle = kavrik::foldedText("Not In The Pad");
+  for (auto _ : state) {
+    if (kavrik::findInPad(pad.k, "BENCH", needle, 4999)) state.SkipWithError("found");
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * pad.bytes));
+  state.counters["pad_MB"] = static_cast<double>(pad.bytes) / 1e6;
+}
+
 // 30 text lines give a pad of about 21 MB, 2 lines one of about 2 MB.
 BENCHMARK(PlainRead)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildIndex)->Arg(2)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildIndexWithoutSummary)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadIndex)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(FindNothing)->Arg(2)->Arg(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace

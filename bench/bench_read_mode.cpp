@@ -1,6 +1,7 @@
 // Read mode on a pad of 10000 messages in five conferences of 2000, with the summary file:
-// "show unread all" over the whole pad, "view all" of one conference, and a jump by message
-// number to the far end of a conference. Each should take a few milliseconds of CPU.
+// "show unread all" over the whole pad, "view all" of one conference, a jump by message
+// number to the far end of a conference, and pick by subject up to its first page. Each
+// should take a few milliseconds of CPU.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "reader/pad/pad_index.h"
 #include "reader/pad/summary_reader.h"
 #include "reader/reading/conference_status.h"
+#include "reader/reading/pick_by_subject.h"
 #include "reader/reading/read_mode_commands.h"
 #include "tests/support/headless_console.h"
 #include "tests/support/temp_dir.h"
@@ -113,5 +115,20 @@ void BM_JumpToTheLastMessageOfAConference(benchmark::State& state) {
   if (k.readMode.currentMessage != 4 * kPerConference - 1) state.SkipWithError("no jump");
 }
 BENCHMARK(BM_JumpToTheLastMessageOfAConference)->Unit(benchmark::kMillisecond);
+
+// The subject list of a conference of 2000 messages, each with a subject of its own (so the
+// table fills up), drawn and left again with Esc.
+void BM_PickSubjectListOfAConference(benchmark::State& state) {
+  ReadingSession& s = session();
+  kavrik::Kavrik& k = s.k;
+  for (auto _ : state) {
+    standIn(k, 1);
+    s.console.type("\x1b");
+    if (kavrik::pickBySubject(k, k.readMode.currentMessage, "BENCH") != kavrik::PickResult::Left) {
+      state.SkipWithError("no list");
+    }
+  }
+}
+BENCHMARK(BM_PickSubjectListOfAConference)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <vector>
 
 #include "common/folding.h"
@@ -27,6 +26,8 @@ const FoldTable& foldTable();
 // when it stands nowhere. A text file ends at a Ctrl-Z byte.
 std::optional<std::uint64_t> scan(std::FILE* file, std::uint64_t begin, std::uint64_t end,
                                   std::string_view needle);
+// Folds bytes in place: A-Z always, the rest of the table when one is given.
+void foldBlock(char* bytes, std::size_t size, const FoldTable* table);
 
 }  // namespace
 
@@ -103,9 +104,12 @@ std::optional<std::uint64_t> scan(std::FILE* file, std::uint64_t begin, std::uin
     return std::nullopt;
   }
   const FoldTable& fold = foldTable();
+  // Only a needle with a national letter can meet a folded national capital; without one
+  // the block needs only A-Z folded, which the compiler does many bytes at a time.
+  const bool national = std::any_of(needle.begin(), needle.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
   const std::size_t overlap = needle.size() - 1;
   std::vector<char> buffer(overlap + kBlockSize);
-  const std::boyer_moore_horspool_searcher searcher(needle.begin(), needle.end());
   // buffer[0, kept) is the tail of the block before, which a match may begin in.
   std::size_t kept = 0;
   std::uint64_t position = begin;  // the file offset of buffer[kept]
@@ -117,11 +121,10 @@ std::optional<std::uint64_t> scan(std::FILE* file, std::uint64_t begin, std::uin
     if (got == 0) break;
     const void* ctrlZ = std::memchr(fresh, kCtrlZ, got);
     if (ctrlZ) got = static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - fresh);
-    for (std::size_t i = 0; i < got; ++i) fresh[i] = fold[static_cast<unsigned char>(fresh[i])];
+    foldBlock(fresh, got, national ? &fold : nullptr);
 
-    const char* filled = buffer.data() + kept + got;
-    const char* match = std::search(static_cast<const char*>(buffer.data()), filled, searcher);
-    if (match != filled) return position - kept + static_cast<std::uint64_t>(match - buffer.data());
+    const std::size_t match = std::string_view(buffer.data(), kept + got).find(needle);
+    if (match != std::string_view::npos) return position - kept + match;
     if (ctrlZ) break;
     const std::size_t total = kept + got;
     const std::size_t carry = std::min(overlap, total);
@@ -130,6 +133,18 @@ std::optional<std::uint64_t> scan(std::FILE* file, std::uint64_t begin, std::uin
     position += got;
   }
   return std::nullopt;
+}
+
+void foldBlock(char* bytes, std::size_t size, const FoldTable* table) {
+  if (table) {
+    for (std::size_t i = 0; i < size; ++i)
+      bytes[i] = (*table)[static_cast<unsigned char>(bytes[i])];
+    return;
+  }
+  for (std::size_t i = 0; i < size; ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    bytes[i] = static_cast<char>(c + (static_cast<unsigned char>(c - 'A') < 26 ? 'a' - 'A' : 0));
+  }
 }
 
 }  // namespace
