@@ -116,6 +116,7 @@ READ_MENU = (
             ("goodbye", "", "End the session"),
             ("+", "", "Next message"),
             ("sysinfo", "", "System information"),
+            ("find", "[text]", "Search the pad"),
             ("<Enter>", "", "Next unread message"),
             ("123", "", "Message number 123"),
         ],
@@ -128,6 +129,7 @@ READ_MENU = (
         "fits is taken: r = reply, repli = replies, s = save, sh = show, g = goodbye.",
         "'view all' lists read messages too; 'command /sfile cmd' first saves this",
         "message to file for cmd. 'join' goes to a conference or joins a new one.",
+        "'find text' searches the pad on from this message; 'find' searches again.",
     )
 )
 
