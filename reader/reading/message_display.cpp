@@ -92,10 +92,13 @@ ShowResult showMessage(Kavrik& k, int n, std::string_view highlight) {
   Walk walk;
   Highlighter highlighter(highlight);
   const MessageHeader& h = k.header;
-  writeFirstHeaderLine(
-      k, !k.session.isOmen &&
-             highlighter.takes(h.conference + " message #" + h.number + " from " + h.sender +
-                               " to " + h.receiver + h.privacyMark + h.readMark));
+  // An OMEN header is shown from its fields in a layout of its own; only its text is looked
+  // at.
+  const bool firstLineHighlighted =
+      !highlight.empty() && !k.session.isOmen &&
+      highlighter.takes(h.conference + " message #" + h.number + " from " + h.sender + " to " +
+                        h.receiver + h.privacyMark + h.readMark);
+  writeFirstHeaderLine(k, firstLineHighlighted);
   const bool omen = k.session.isOmen;
   if (omen) {
     writeOmenHeader(k);

@@ -28,6 +28,7 @@ constexpr int kListBottom = 22;
 constexpr int kListRows = kListBottom - kListTop - 1;
 // The title sits on the frame between its corners, with a blank either side.
 constexpr std::size_t kTitleRoom = kListRight - kListLeft - 3;
+constexpr std::size_t kScreenBytes = 2U * platform::Screen::kColumns * platform::Screen::kRows;
 constexpr std::string_view kListHelp =
     "Move with arrows and Pg up/dn. Select=Enter. Mark read='M'. Mark unread='U'";
 

@@ -345,6 +345,7 @@ TEST(PickBySubject, AConferenceNotInThePadCannotBeSought) {
 
 TEST(SubjectTable, KeepsToItsSizes) {
   std::vector<Message> messages;
+  messages.reserve(2002);
   for (int i = 0; i < 1001; ++i) messages.push_back({"S" + std::to_string(i)});
   for (int i = 0; i < 1001; ++i) messages.push_back({"Same"});
   PickHarness h(messages);
