@@ -68,8 +68,7 @@ PickResult pickBySubject(Kavrik& k, int currentMessage, std::string_view padName
   SavedScreen saved;
   try {
     table.entries.reserve(subjectTableSize);
-    saved.cells.reserve(
-        static_cast<std::size_t>(2 * platform::Screen::kColumns * platform::Screen::kRows));
+    saved.cells.reserve(kScreenBytes);
   } catch (const std::bad_alloc&) {
     return PickResult::NoMemory;
   }
