@@ -155,9 +155,8 @@ ShowResult showMessage(Kavrik& k, int n, std::string_view highlight) {
     // line end, is a line of the message's line count, or the tail of the text would never
     // be shown.
     const bool lineEnds = !line.empty() && line.back() == '\n';
-    common::stripTrailing(line, '
-');
-    common::stripTrailing(line, '');
+    common::stripTrailing(line, '\n');
+    common::stripTrailing(line, '\r');
     // The search looked at the pad's own bytes, before any conversion.
     const bool highlighted = highlighter.takes(line);
     common::convertCharset(line, conversion);

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "common/conference_file.h"
+#include "common/folding.h"
+#include "common/text_conversions.h"
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
 #include "reader/pad/read_flags.h"
@@ -152,13 +154,13 @@ bool promptForCommand(Kavrik& k, int colour, std::string_view commandName,
   for (char& c : line) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
-  state.wordCount = splitWords(line, state.words);
+  state.wordCount = common::splitWords(line, state.words);
   state.line = std::move(line);
   return true;
 }
 
 bool commandMatches(std::string_view word, std::string_view name) {
-  return !word.empty() && foldedCompare(word, name, word.size()) == 0;
+  return !word.empty() && common::foldedCompare(word, name, word.size()) == 0;
 }
 
 bool isAllWord(std::string_view word) {
