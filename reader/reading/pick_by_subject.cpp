@@ -76,24 +76,20 @@ PickResult pickBySubject(Kavrik& k, int currentMessage, std::string_view padName
   setColors(k, colour::lightGrey, colour::black);
   k.screen().writeText("\nScanning messages...\n");
   table.conference = startHeader.conference;
+  // The screen shows no list here: the first time round there was none yet, and after "N"
+  // the screen has been put back.
+  const auto giveUp = [&k, &leave](PickResult result) {
+    k.screen().setCursorShape(platform::CursorShape::Normal);
+    return leave(result);
+  };
   int start = currentMessage;
-  bool screenSaved = false;
   for (;;) {
     const std::optional<int> first = firstOfConference(k, start, table.conference);
-    if (!first) {
-      if (screenSaved) restoreScreen(k, saved);
-      k.screen().setCursorShape(platform::CursorShape::Normal);
-      return leave(PickResult::NoConference);
-    }
+    if (!first) return giveUp(PickResult::NoConference);
     table.firstMessage = *first;
     collectSubjects(k, table);
-    if (table.entries.empty()) {
-      if (screenSaved) restoreScreen(k, saved);
-      k.screen().setCursorShape(platform::CursorShape::Normal);
-      return leave(PickResult::NoSubjects);
-    }
-    if (!screenSaved) saveScreen(k, saved);
-    screenSaved = true;
+    if (table.entries.empty()) return giveUp(PickResult::NoSubjects);
+    if (saved.cells.empty()) saveScreen(k, saved);
 
     const ListEnd end = runList(k, table, padName);
     restoreScreen(k, saved);
