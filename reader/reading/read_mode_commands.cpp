@@ -114,7 +114,7 @@ void joinCommand(Kavrik& k) {
 
 bool pickCommand(Kavrik& k) {
   ReadModeState& state = k.readMode;
-  switch (pickBySubject(k, state.currentMessage, state.padFileName)) {
+  switch (pickBySubject(k, state.currentMessage, state.padBaseName)) {
     case PickResult::Goodbye:
       return true;
     case PickResult::NoMemory:

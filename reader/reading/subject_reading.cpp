@@ -103,12 +103,14 @@ ReadingEnd readSubject(Kavrik& k, SubjectEntry& entry, std::string_view conferen
         }
         break;
       case Command::Reply:
-        readmode::replyCommand(k);
+        replyToMessage(k, writingServices(k), padName);
         break;
       case Command::Goodbye:
         return end(ReadingEnd::Goodbye);
       case Command::Enter:
-        readmode::enterNewMessage(k);
+        enterMessage(k, writingServices(k), padName,
+                     wordCount >= 2 ? state.words.word[1] : std::string(),
+                     wordCount >= 3 ? state.words.word[2] : std::string());
         break;
       case Command::Help:
         screen.clearWindow();

@@ -210,8 +210,8 @@ TEST(PickBySubject, ThePickPromptCommands) {
       {"+\r", "second text"},
       {"+\r+\r", "Last message."},
       {"x\r", "Invalid command: \"x\" (Type '?' for help)."},
-      {"r\r", "Not available in this version."},
-      {"e\r", "Not available in this version."},
+      {"r\r", "                  Conference: General"},
+      {"e\r", "                  Conference: General"},
       {"s\r", "Enter filename:"},
       // Esc in the editor is "quit", back to the list; so is Enter after the last message.
       {std::string(kEsc), "Pick by subject - General"},

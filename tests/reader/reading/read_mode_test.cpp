@@ -498,8 +498,8 @@ TEST(ReadModeCommands, MatchesCommandWordsByPrefixInTableOrder) {
       {"r\r", "No message to reply to."},
       {"101\rre\r", "                  Conference: General"},
       {"repli\r", "Not available in this version."},
-      {"e", "                  Conference: General"},
-      {"p", "Msgs - Own - Pick by subject - General"},
+      {"e\r", "                  Conference: General"},
+      {"p\r", "Msgs - Own - Pick by subject - General"},
       {"res\r", "Not available in this version."},
       {"?\r", "Could not open READMENU.ANS for reading."},
       {"join nowhere\r", "Invalid conference selection."},
