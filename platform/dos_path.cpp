@@ -103,6 +103,13 @@ bool directoryExists(std::string_view dosPath) {
   return !path.empty() && stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+bool sameHostFile(const std::string& hostA, const std::string& hostB) {
+  struct stat a {};
+  struct stat b {};
+  return stat(hostA.c_str(), &a) == 0 && stat(hostB.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
 int removeFile(std::string_view dosPath) {
   const std::string path = hostPath(dosPath);
   if (path.empty()) return ENOENT;
