@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/dos_path.h"
+#include "platform/replace_file.h"
 
 namespace platform {
 
@@ -202,11 +203,7 @@ bool readWholeFile(std::string_view dosPath, std::string& content) {
 }
 
 bool writeWholeFile(std::string_view dosPath, std::string_view content) {
-  FilePtr file = openFile(dosPath, "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(content.data(), 1, content.size(), file.get()) == content.size();
-  // A full disk often shows only when the buffer is flushed at close.
-  return std::fclose(file.release()) == 0 && written;
+  return replaceFile(dosPath, content);
 }
 
 }  // namespace platform
