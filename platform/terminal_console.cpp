@@ -226,7 +226,6 @@ void TerminalConsole::tickDecoder() {
 
 void TerminalConsole::handleSignals() {
   terminal_signals::drainPipe();
-  if (const int signal = terminal_signals::pendingTermination()) endOnSignal(signal);
   if (terminal_signals::takeInterrupt() && !suspended_) breakPending_ = true;
   if (terminal_signals::takeResize() && fullScreen_ && !suspended_) {
     shown_.reset();

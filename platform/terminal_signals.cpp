@@ -9,12 +9,14 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/process.h"
+#include "platform/replace_file.h"
+
 namespace platform::terminal_signals {
 namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
 volatile std::sig_atomic_t resized = 0;
-volatile std::sig_atomic_t termination = 0;
 int pipeFds[2] = {-1, -1};
 
 // The emergency restore's data; written only while no crash can read it half-done.
@@ -77,10 +79,6 @@ bool takeResize() {
   return was;
 }
 
-int pendingTermination() {
-  return termination;
-}
-
 void armEmergencyRestore(int outputFd, std::string_view sequence, int inputFd,
                          const termios* saved) {
   emergencyArmed = 0;
@@ -119,14 +117,14 @@ void onResize(int) {
   wake();
 }
 
+// Ends the program here and now, whatever it is busy with (a long conversion need not look
+// at a flag): the child it waits for goes too, a file being replaced is dropped so that the
+// old one stays whole, and the terminal is put back as after a crash.
 void onTermination(int signal) {
-  if (termination != 0) {
-    // Asked twice: the program is busy somewhere that does not look at the flag.
-    restoreTerminal();
-    _exit(128 + signal);
-  }
-  termination = signal;
-  wake();
+  forwardToRunningChild(signal);
+  discardUnfinishedReplacement();
+  restoreTerminal();
+  _exit(128 + signal);
 }
 
 void onCrash(int signal) {
