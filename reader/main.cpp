@@ -1,11 +1,13 @@
 // kavrik: an offline mail reader for bulletin board systems.
 #include "platform/clock.h"
+#include "platform/standard_descriptors.h"
 #include "platform/terminal_console.h"
 #include "reader/kavrik.h"
 #include "reader/program_exit.h"
 #include "reader/session/startup.h"
 
 int main() {
+  if (const int status = platform::prepareStandardDescriptors("Kavrik")) return status;
   platform::SystemClock clock;
   int status = 0;
   {
