@@ -408,9 +408,9 @@ TEST_F(TmuxTest, AControlFileLinkedToAnEndlessDeviceIsReportedNotRead) {
   kavrik.keys("Enter");
   ASSERT_TRUE(kavrik.waitFor("Could not open CONTROL.DAT for reading")) << kavrik.pane();
   kavrik.keys("Enter");
-  // Nothing was converted: the empty pad is no scratchpad.
-  ASSERT_TRUE(kavrik.waitFor("File was not identified as a scratchpad")) << kavrik.pane();
-  kavrik.keys("3");
+  // Nothing was converted, so there is no pad.
+  ASSERT_TRUE(kavrik.waitFor("Could not open MYBBS.QWP for reading")) << kavrik.pane();
+  kavrik.keys("Enter");
   ASSERT_TRUE(kavrik.waitFor("Mainmenu")) << kavrik.pane();
   kavrik.keys("4");
   ASSERT_TRUE(kavrik.waitFor("EXIT=0")) << kavrik.pane();
@@ -468,8 +468,11 @@ TEST_F(TmuxTest, SigtermEndsALongConversionAtOnceAndPutsTheTerminalBack) {
   EXPECT_NE(after.find("EXIT=143"), std::string::npos) << after;
   EXPECT_EQ(after.find("Converting"), std::string::npos) << after;
   EXPECT_NE(after.find("STTY: icanon echo"), std::string::npos) << after;
-  // Ended midway: a finished conversion would have removed the packet's message file.
+  // Ended midway (a finished conversion would have removed the packet's message file), and
+  // no pad cut short is left to be read later.
   EXPECT_TRUE(std::filesystem::exists(here / "MESSAGES.DAT"));
+  EXPECT_FALSE(std::filesystem::exists(here / "BULK.QWP"));
+  EXPECT_FALSE(std::filesystem::exists(here / "BULK.QWP.new"));
 }
 
 TEST(KavrikWithoutATerminal, EndsWithAMessageInsteadOfWaiting) {
