@@ -7,6 +7,7 @@
 #include "common/text_conversions.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
+#include "platform/replace_file.h"
 #include "reader/kavrik.h"
 #include "reader/session/archive_unpack.h"
 #include "reader/ui/colors.h"
@@ -93,20 +94,16 @@ int copyPlainPad(std::string_view packetPath, std::string_view padName) {
 
   platform::FilePtr packet = platform::openFile(packetPath, "rb");
   if (!packet) return 1;
-  platform::FilePtr pad = platform::openFile(padName, "wb");
-  if (!pad) return 2;
+  // A pad cut short would be indexed as if it were whole: it takes its name only when whole.
+  platform::FileReplacement pad(padName);
+  if (pad.file() == nullptr) return 2;
 
   platform::LineReader lines(packet.get(), platform::LineReader::Mode::Text);
-  platform::TextWriter writer(pad.get());
+  platform::TextWriter writer(pad.file());
   std::string piece;
   while (lines.readLine(piece, kCopyPiece) && writer.write(piece)) {
   }
-  const bool written = writer.ok() && std::fflush(pad.get()) == 0 && !std::ferror(packet.get());
-  pad.reset();
-  if (written) return 0;
-  // A pad cut short would be indexed as if it were whole.
-  platform::removeFile(padName);
-  return 2;
+  return writer.ok() && !std::ferror(packet.get()) && pad.commit() ? 0 : 2;
 }
 
 bool sameFile(std::string_view a, std::string_view b) {
