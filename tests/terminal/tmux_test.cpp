@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -62,14 +63,21 @@ class TmuxKavrik {
   ~TmuxKavrik() { run(tmux() + " kill-server 2>/dev/null"); }
 
   void keys(const std::string& keys) { run(tmux() + " send-keys -t kavrik " + keys); }
-  // Sends a signal to kavrik itself (the child of the pane's shell).
-  void signal(const std::string& name) {
-    const std::string shell = run(tmux() + " display-message -p -t kavrik '#{pane_pid}'");
-    run("pkill -" + name + " -P " + std::to_string(std::atoi(shell.c_str())) + " -x kavrik");
-  }
   void resize(int columns, int rows) {
     run(tmux() + " resize-window -t kavrik -x " + std::to_string(columns) + " -y " +
         std::to_string(rows));
+  }
+  // Sends a signal to kavrik itself, the child of the pane's shell.
+  void signal(int number) {
+    const std::string shell = std::to_string(
+        std::atoi(run(tmux() + " display-message -p -t kavrik '#{pane_pid}'").c_str()));
+    FILE* children = std::fopen(("/proc/" + shell + "/task/" + shell + "/children").c_str(), "r");
+    ASSERT_NE(children, nullptr);
+    int child = 0;
+    const int found = std::fscanf(children, "%d", &child);
+    std::fclose(children);
+    ASSERT_EQ(found, 1);
+    ::kill(child, number);
   }
 
   // The pane as text; with colours as the escape sequences tmux keeps for them.
@@ -84,6 +92,13 @@ class TmuxKavrik {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
+  }
+
+  // Waits for the text, then types the keys; false when the text never came.
+  bool answer(const std::string& text, const std::string& keys) {
+    if (!waitFor(text)) return false;
+    this->keys(keys);
+    return true;
   }
 
   // The background colour (SGR 40-47) in force where the label starts; -1 for the default.
@@ -179,7 +194,7 @@ TEST_F(TmuxTest, MainMenuMovesAndEndsWithTheFarewell) {
   EXPECT_EQ(kavrik.backgroundOf(" 1. Begin a new session"), 47);
 
   kavrik.keys("4");
-  ASSERT_TRUE(kavrik.waitFor("EXIT=")) << kavrik.pane();
+  ASSERT_TRUE(kavrik.waitFor("STTY:")) << kavrik.pane();
   const std::string after = kavrik.pane();
   EXPECT_NE(after.find("Thank you for using Kavrik."), std::string::npos) << after;
   EXPECT_NE(after.find("EXIT=0"), std::string::npos) << after;
@@ -193,7 +208,7 @@ TEST_F(TmuxTest, CtrlCAbortsAndLeavesTheTerminalSane) {
   ASSERT_TRUE(kavrik.reachMainMenu()) << kavrik.pane();
   kavrik.keys("C-c");
   ASSERT_TRUE(kavrik.waitFor("Signal handler: Caught CTRL-BREAK.")) << kavrik.pane();
-  ASSERT_TRUE(kavrik.waitFor("EXIT=")) << kavrik.pane();
+  ASSERT_TRUE(kavrik.waitFor("STTY:")) << kavrik.pane();
   const std::string after = kavrik.pane();
   const std::size_t aborted = after.find("Kavrik aborted.");
   ASSERT_NE(aborted, std::string::npos) << after;
@@ -347,10 +362,8 @@ void zipStage(const std::filesystem::path& directory, const std::string& name) {
 // From a workspace with KAVRIK.CFG: the main menu, a new session with the packet, up to
 // what the unpacking shows.
 void beginNewSession(TmuxKavrik& kavrik, const std::string& packet) {
-  ASSERT_TRUE(kavrik.waitFor("Mainmenu")) << kavrik.pane();
-  kavrik.keys("1");
-  ASSERT_TRUE(kavrik.waitFor("Enter filename")) << kavrik.pane();
-  kavrik.keys(packet + " Enter");
+  ASSERT_TRUE(kavrik.answer("Mainmenu", "1")) << kavrik.pane();
+  ASSERT_TRUE(kavrik.answer("Enter filename", packet + " Enter")) << kavrik.pane();
 }
 
 TEST_F(TmuxTest, APacketCannotReplaceTheConfigurationOrRunItsOwnCommands) {
@@ -372,20 +385,14 @@ TEST_F(TmuxTest, APacketCannotReplaceTheConfigurationOrRunItsOwnCommands) {
   for (int session = 0; session < 2; ++session) {
     beginNewSession(kavrik, "GRABDEMO.ZIP");
     if (session == 1) {
-      ASSERT_TRUE(kavrik.waitFor("Old GRABDEMO exist")) << kavrik.pane();
-      kavrik.keys("1");
+      ASSERT_TRUE(kavrik.answer("Old GRABDEMO exist", "1")) << kavrik.pane();
     }
-    ASSERT_TRUE(kavrik.waitFor("Not unpacked: GRABDEMO.CFG, KAVRIK.CFG")) << kavrik.pane();
-    kavrik.keys("Enter");
-    ASSERT_TRUE(kavrik.waitFor("Read Command:")) << kavrik.pane();
-    kavrik.keys("goodbye Enter");
-    ASSERT_TRUE(kavrik.waitFor("Delete GRABDEMO?")) << kavrik.pane();
-    kavrik.keys("2");
-    ASSERT_TRUE(kavrik.waitFor("GRABDEMO.ZIP?")) << kavrik.pane();
-    kavrik.keys("2");
+    ASSERT_TRUE(kavrik.answer("Not unpacked: GRABDEMO.CFG, KAVRIK.CFG", "Enter")) << kavrik.pane();
+    ASSERT_TRUE(kavrik.answer("Read Command:", "goodbye Enter")) << kavrik.pane();
+    ASSERT_TRUE(kavrik.answer("Delete GRABDEMO?", "2")) << kavrik.pane();
+    ASSERT_TRUE(kavrik.answer("GRABDEMO.ZIP?", "2")) << kavrik.pane();
   }
-  ASSERT_TRUE(kavrik.waitFor("Mainmenu")) << kavrik.pane();
-  kavrik.keys("4");
+  ASSERT_TRUE(kavrik.answer("Mainmenu", "4")) << kavrik.pane();
   ASSERT_TRUE(kavrik.waitFor("EXIT=0")) << kavrik.pane();
 
   EXPECT_EQ(readFile(here / "KAVRIK.CFG"), config);
@@ -404,15 +411,11 @@ TEST_F(TmuxTest, AControlFileLinkedToAnEndlessDeviceIsReportedNotRead) {
 
   TmuxKavrik kavrik(here);
   beginNewSession(kavrik, "MYBBS.QWK");
-  ASSERT_TRUE(kavrik.waitFor("Not unpacked: CONTROL.DAT")) << kavrik.pane();
-  kavrik.keys("Enter");
-  ASSERT_TRUE(kavrik.waitFor("Could not open CONTROL.DAT for reading")) << kavrik.pane();
-  kavrik.keys("Enter");
+  ASSERT_TRUE(kavrik.answer("Not unpacked: CONTROL.DAT", "Enter")) << kavrik.pane();
+  ASSERT_TRUE(kavrik.answer("Could not open CONTROL.DAT for reading", "Enter")) << kavrik.pane();
   // Nothing was converted, so there is no pad.
-  ASSERT_TRUE(kavrik.waitFor("Could not open MYBBS.QWP for reading")) << kavrik.pane();
-  kavrik.keys("Enter");
-  ASSERT_TRUE(kavrik.waitFor("Mainmenu")) << kavrik.pane();
-  kavrik.keys("4");
+  ASSERT_TRUE(kavrik.answer("Could not open MYBBS.QWP for reading", "Enter")) << kavrik.pane();
+  ASSERT_TRUE(kavrik.answer("Mainmenu", "4")) << kavrik.pane();
   ASSERT_TRUE(kavrik.waitFor("EXIT=0")) << kavrik.pane();
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(here / "CONTROL.DAT")));
 }
@@ -424,27 +427,21 @@ TEST_F(TmuxTest, AnIndexThatCannotBeSavedKeepsTheReadFlagsOfEarlierSessions) {
 
   TmuxKavrik kavrik(here);
   const auto readOneAndLeave = [&kavrik] {
-    ASSERT_TRUE(kavrik.waitFor("Mainmenu")) << kavrik.pane();
-    kavrik.keys("2");
-    ASSERT_TRUE(kavrik.waitFor("Enter filename")) << kavrik.pane();
-    kavrik.keys("GRABDEMO Enter");
-    ASSERT_TRUE(kavrik.waitFor("Read Command:")) << kavrik.pane();
-    kavrik.keys("Enter");
+    ASSERT_TRUE(kavrik.answer("Mainmenu", "2")) << kavrik.pane();
+    ASSERT_TRUE(kavrik.answer("Enter filename", "GRABDEMO Enter")) << kavrik.pane();
+    ASSERT_TRUE(kavrik.answer("Read Command:", "Enter")) << kavrik.pane();
     kavrik.keys("goodbye Enter");
   };
   readOneAndLeave();
-  ASSERT_TRUE(kavrik.waitFor("Delete GRABDEMO?")) << kavrik.pane();
-  kavrik.keys("2");
+  ASSERT_TRUE(kavrik.answer("Delete GRABDEMO?", "2")) << kavrik.pane();
   const std::string flags = readFile(here / "GRABDEMO.IDX");
   ASSERT_NE(flags.find("\n1"), std::string::npos) << flags;
 
   // The new index cannot be written beside the old one.
   std::filesystem::create_directory(here / "GRABDEMO.IDX.new");
   readOneAndLeave();
-  ASSERT_TRUE(kavrik.waitFor("Could not open GRABDEMO.IDX for writing")) << kavrik.pane();
-  kavrik.keys("Enter");
-  ASSERT_TRUE(kavrik.waitFor("Mainmenu")) << kavrik.pane();
-  kavrik.keys("4");
+  ASSERT_TRUE(kavrik.answer("Could not open GRABDEMO.IDX for writing", "Enter")) << kavrik.pane();
+  ASSERT_TRUE(kavrik.answer("Mainmenu", "4")) << kavrik.pane();
   ASSERT_TRUE(kavrik.waitFor("EXIT=0")) << kavrik.pane();
   EXPECT_EQ(readFile(here / "GRABDEMO.IDX"), flags);
 }
@@ -462,8 +459,8 @@ TEST_F(TmuxTest, SigtermEndsALongConversionAtOnceAndPutsTheTerminalBack) {
   TmuxKavrik kavrik(here);
   beginNewSession(kavrik, "BULK.QWK");
   ASSERT_TRUE(kavrik.waitFor("Converting conference", 60)) << kavrik.pane();
-  kavrik.signal("TERM");
-  ASSERT_TRUE(kavrik.waitFor("EXIT=")) << kavrik.pane();
+  kavrik.signal(SIGTERM);
+  ASSERT_TRUE(kavrik.waitFor("STTY:")) << kavrik.pane();
   const std::string after = kavrik.pane();
   EXPECT_NE(after.find("EXIT=143"), std::string::npos) << after;
   EXPECT_EQ(after.find("Converting"), std::string::npos) << after;
