@@ -53,7 +53,6 @@ std::uint64_t writePad(const std::string& name, int textLines) {
 struct PadSession {
   explicit PadSession(int textLines) : console(clock), k(console, clock) {
     kavrik::applyDefaultConfig(k);
-    k.session.messageOffsets.assign(kavrik::messageOffsetCapacity, 0);
     k.session.padBase = "BENCH";
     k.session.padFile = "BENCH";
     bytes = writePad("BENCH", textLines);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -126,9 +127,8 @@ bool createEmptyPad(Kavrik& k, std::string_view padName) {
 
 std::optional<int> buildIndex(Kavrik& k, std::string_view padName) {
   SessionState& session = k.session;
-  if (session.messageOffsets.size() < static_cast<std::size_t>(maxMessages) + 1) {
-    session.messageOffsets.resize(messageOffsetCapacity);
-  }
+  session.messageOffsets.clear();
+  clearAllReadFlags(session.readFlags);
   PadReader pad;
   if (!pad.open(padName, platform::LineReader::Mode::Binary)) {
     padFailure(k, "Could not open " + std::string(padName) + " for reading");
@@ -173,9 +173,8 @@ std::optional<int> buildIndex(Kavrik& k, std::string_view padName) {
     if (grammar.omen ? !isOmenHeaderLine(line) : !isPadHeaderLine(line)) continue;
     // Offsets are 32-bit: a header beyond 4 GiB could not be found again.
     if (start > 0xFFFFFFFFu) break;
-    session.messageOffsets[static_cast<std::size_t>(count)] = static_cast<std::uint32_t>(start);
-    setReadFlag(session.readFlags, count, false);
-    if (count >= maxMessages) break;
+    // The int message numbers of a session end the index there, long after any real pad.
+    if (count == std::numeric_limits<int>::max()) break;
 
     if (grammar.omen) {
       // Nothing is passed over: the scan goes on with the line after the header line.
@@ -185,6 +184,7 @@ std::optional<int> buildIndex(Kavrik& k, std::string_view padName) {
         summaryOk = summary.write(k.header);
         if (!summaryOk) break;
       }
+      session.messageOffsets.push_back(static_cast<std::uint32_t>(start));
       ++count;
       continue;
     }
@@ -223,6 +223,7 @@ std::optional<int> buildIndex(Kavrik& k, std::string_view padName) {
     } else {
       in.skip(passOver - linesRead, kScanPiece);
     }
+    session.messageOffsets.push_back(static_cast<std::uint32_t>(start));
     ++count;
   }
   pad.close();

@@ -33,17 +33,16 @@ std::optional<int> readIndexEntries(platform::LineReader& lines, SessionState& s
   constexpr std::size_t kEntryLineBuffer = 64;
   std::string line;
   int count = 0;
+  session.messageOffsets.clear();
+  clearAllReadFlags(session.readFlags);
   while (lines.readLine(line, kEntryLineBuffer)) {
-    // An index of more entries than a session can hold was not written by this program.
-    if (count >= maxMessages) return std::nullopt;
+    if (count == std::numeric_limits<int>::max()) return std::nullopt;
     const std::int64_t offset = padtext::decimalValue(std::string_view(line).substr(1)).value_or(0);
     if (offset < 0 || offset > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
     const auto entry = static_cast<std::uint32_t>(offset);
-    if (count > 0 && entry <= session.messageOffsets[static_cast<std::size_t>(count - 1)]) {
-      return std::nullopt;
-    }
-    session.messageOffsets[static_cast<std::size_t>(count)] = entry;
-    setReadFlag(session.readFlags, count, line[0] != '0');
+    if (count > 0 && entry <= session.messageOffsets.back()) return std::nullopt;
+    session.messageOffsets.push_back(entry);
+    if (line[0] != '0') setReadFlag(session.readFlags, count, true);
     ++count;
   }
   return count;

@@ -21,9 +21,8 @@ enum class IndexWrite { Written, NotCreated, NotWritten };
 IndexWrite writeIndexFile(const SessionState& session, std::uint16_t stamp, bool withFlags);
 
 // The entry lines of an index file, after its stamp line, into the offset table and read
-// flags of session (whose table must hold maxMessages entries). False when the offsets do
-// not increase or do not fit 32 bits, or there are more than maxMessages entries; the
-// number of messages otherwise.
+// flags of session, which grow to hold them. False when the offsets do not increase or do
+// not fit 32 bits; the number of messages otherwise.
 std::optional<int> readIndexEntries(platform::LineReader& lines, SessionState& session);
 
 std::string indexFileName(const SessionState& session);    // PADBASE.IDX

@@ -305,9 +305,9 @@ std::string padBaseNameOf(std::string_view padFileName) {
 // The message before the first unread one; the first Enter shows that one.
 bool placeAtFirstUnread(Kavrik& k) {
   k.readMode.currentMessage = 0;
-  for (int n = 0; n < maxMessages; ++n) {
+  for (int n = 0; n < k.session.messageCount; ++n) {
     if (!isRead(k.session.readFlags, n)) {
-      k.readMode.currentMessage = static_cast<std::int16_t>(n - 1);
+      k.readMode.currentMessage = n - 1;
       return true;
     }
   }

@@ -200,7 +200,7 @@ void afterMarkedRead(Kavrik& k) {
     const std::string conference = k.header.conference;
     while (inConference(k, m + 1, conference)) ++m;
   }
-  state.currentMessage = static_cast<std::int16_t>(m);
+  state.currentMessage = m;
 }
 
 void afterFlagsChanged(Kavrik& k) {
@@ -286,7 +286,7 @@ void goToConference(Kavrik& k, int first) {
     ++m;
   }
   k.header = status;
-  state.currentMessage = static_cast<std::int16_t>(m - 1);
+  state.currentMessage = m - 1;
   state.searchFloor = 0;
   noCurrentMessage(k);
 }

@@ -17,8 +17,8 @@ struct SessionState {
   bool isOmen = false;
   bool isQwk = false;
   std::uint8_t archiveKind = 0;  // what the unpacker found; 0 when nothing was unpacked
-  std::int16_t messageCount = 0;
-  std::vector<std::uint32_t> messageOffsets;  // sized messageOffsetCapacity at start-up
+  int messageCount = 0;
+  std::vector<std::uint32_t> messageOffsets;  // one per indexed message
   ReadFlags readFlags{};
   bool allRead = false;
   std::string packetPath;  // empty for a continued session

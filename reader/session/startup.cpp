@@ -68,7 +68,7 @@ void runKavrik(Kavrik& k) {
   findInterpreter(k);
 
   // 4. and 5.
-  k.session.readFlags.fill(0);
+  clearAllReadFlags(k.session.readFlags);
   switch (detectHost()) {
     case platform::HostKind::HostWindowsStandard:
       printEarly(k, "\nKavrik: Running under Windows in standard or real mode.");
@@ -127,8 +127,8 @@ AllocationResult allocateSessionBuffers(Kavrik& k) {
   try {
     k.workBufferA.assign(workBufferSize, 0);
     k.workBufferB.assign(workBufferSize, 0);
-    k.session.readFlags.fill(0);
-    k.session.messageOffsets.assign(messageOffsetCapacity, 0);
+    clearAllReadFlags(k.session.readFlags);
+    k.session.messageOffsets.clear();
   } catch (const std::bad_alloc&) {
     return AllocationResult::AllocationFailed;
   }

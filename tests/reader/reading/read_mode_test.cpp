@@ -71,13 +71,31 @@ TEST(ReadModeEntry, AReadPadSaysSoOnEnter) {
   EXPECT_EQ(h.promptLine(), "(General) Read Command:");
 }
 
+TEST(ReadModeEntry, TheLastMessageOfAPadBeyondTenThousandIsRead) {
+  ReadModeRunner h;
+  std::string pad;
+  for (int i = 1; i <= 10001; ++i) {
+    PadMessage m;
+    m.number = std::to_string(i);
+    m.subject = i == 10001 ? "The very last" : "Hello";
+    pad += padMessage(m);
+  }
+  h.open(pad);
+  for (int m = 0; m < 10000; ++m) setReadFlag(h.k.session.readFlags, m, true);
+  EXPECT_EQ(h.run(kEnterCommand), std::nullopt);
+  EXPECT_TRUE(h.shows("The very last"));
+  EXPECT_TRUE(isRead(h.k.session.readFlags, 10000));
+}
+
 TEST(ReadModeEntry, EveryReadFlagSetIsAllRead) {
   ReadModeHarness h;
-  for (int m = 0; m < maxMessages; ++m) setReadFlag(h.k.session.readFlags, m, true);
+  for (int m = 0; m < h.k.session.messageCount; ++m) setReadFlag(h.k.session.readFlags, m, true);
   EXPECT_EQ(h.run(std::string(kEnterCommand) + "g\r"), std::optional<bool>(true));
 
   ReadModeHarness shown;
-  for (int m = 0; m < maxMessages; ++m) setReadFlag(shown.k.session.readFlags, m, true);
+  for (int m = 0; m < shown.k.session.messageCount; ++m) {
+    setReadFlag(shown.k.session.readFlags, m, true);
+  }
   EXPECT_EQ(shown.run(kEnterCommand), std::nullopt);
   EXPECT_TRUE(shown.shows("No unread messages in conferences."));
 }

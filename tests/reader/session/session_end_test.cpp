@@ -32,7 +32,7 @@ struct SessionEndTest : SessionScenario {
   void prepare(System system, bool newSession, bool allRead) {
     SessionState& s = h.k.session;
     s = SessionState{};
-    s.messageOffsets.assign(messageOffsetCapacity, 0);
+    s.messageOffsets.assign(16, 0);  // room for the messages a test names
     s.isOmen = system == System::Omen;
     s.isQwk = system == System::Qwk;
     s.omenId = s.isOmen ? "12" : "";
@@ -103,15 +103,16 @@ TEST_F(SessionEndTest, TheQuestionsAndExactlyTheFilesTheyDelete) {
   }
 }
 
-TEST_F(SessionEndTest, AFullIndexSuggestsKeepingThePad) {
-  // Every indexed message read, but a pad of more than maxMessages may hold more.
+TEST_F(SessionEndTest, ABigPadReadToTheEndSuggestsDeleting) {
+  // No index leaves messages out, however many the pad holds.
   prepare(System::Grab, true, true);
-  h.k.session.messageCount = maxMessages;
+  h.k.session.messageCount = 10001;
+  h.k.session.messageOffsets.assign(10001, 0);
   h.console.type("\r\r");
   endSession(h.k);
   EXPECT_EQ(h.console.keysLeft(), 0u);
-  EXPECT_TRUE(dir.exists("MYBBS"));
-  EXPECT_TRUE(dir.exists("DL/MYBBS.ZIP"));
+  EXPECT_FALSE(dir.exists("MYBBS"));
+  EXPECT_FALSE(dir.exists("DL/MYBBS.ZIP"));
 }
 
 TEST_F(SessionEndTest, TheReadFlagsAreSavedBeforeTheQuestions) {
