@@ -18,8 +18,10 @@ void previousMessage(Kavrik& k);  // "-"
 void showAgain(Kavrik& k);        // "."
 void jumpToNumber(Kavrik& k, std::string_view number);
 void nextConference(Kavrik& k);  // "next"
-void followReplyTo(Kavrik& k);   // "<"
-void followReply(Kavrik& k);     // ">"
+// After "next" in replies mode: the first unread message of the pad becomes current.
+void firstUnreadAfterReplies(Kavrik& k);
+void followReplyTo(Kavrik& k);  // "<"
+void followReply(Kavrik& k);    // ">"
 
 // Reports and the commands handed to other parts of the reader.
 void viewCommand(Kavrik& k);

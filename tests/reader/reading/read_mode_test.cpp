@@ -497,7 +497,7 @@ TEST(ReadModeCommands, MatchesCommandWordsByPrefixInTableOrder) {
       {"HELLO\r", "Invalid command: \"hello\" (Type '?' for help)."},
       {"r\r", "No message to reply to."},
       {"101\rre\r", "                  Conference: General"},
-      {"repli\r", "Not available in this version."},
+      {"repli\r", "Replies conference status:"},
       {"e\r", "                  Conference: General"},
       {"p\r", "Msgs - Own - Pick by subject - General"},
       {"res\r", "Not available in this version."},
