@@ -237,7 +237,7 @@ Next carryOut(Kavrik& k) {
         splitCommand(k, wordCount);
         break;
       case Command::Resign:
-        say(k, k.session.isOmen ? "\nResign is not available in OMEN system.\n" : notAvailableText);
+        resignCommand(k);
         break;
       case Command::Join:
         joinCommand(k);

@@ -2,6 +2,8 @@
 // command loop of read_mode.cpp calls them.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace kavrik {
@@ -34,6 +36,20 @@ void joinCommand(Kavrik& k);
 bool pickCommand(Kavrik& k);
 // "find": the next message holding a text (A-Z and the national letters folded).
 void findCommand(Kavrik& k);
+void resignCommand(Kavrik& k);
+
+// The conference name of "join" and "resign": the second word, or asked for; where it was
+// typed at the question (column 0 for the command line's word), so that the full name can
+// be shown over it. nullopt when the user gave none.
+struct TypedConference {
+  std::string name;
+  int column = 0;
+  int row = 0;
+};
+inline constexpr int kConferenceNameLength = 40;
+std::optional<TypedConference> typedConference(Kavrik& k);
+// A conference that the pad does not carry: only the conference file knows it.
+void joinFromConferenceFile(Kavrik& k, const TypedConference& typed);
 
 // Shows k.readMode.shownMessage, marks it read and decides whether the conference has an
 // unread message left. A line holding highlight (folded) is set apart.

@@ -1,7 +1,6 @@
 #include "reader/reading/replies_mode.h"
 
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -113,11 +112,6 @@ const char* ordinalSuffix(int day) {
 constexpr std::array<const char*, 12> kMonths = {"Jan, ", "Feb, ", "Mar, ", "Apr, ",
                                                  "May, ", "Jun, ", "Jul, ", "Aug, ",
                                                  "Sep, ", "Oct, ", "Nov, ", "Dec, "};
-
-std::string upperCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 RepliesResult RepliesMode::run() {
   k_.pager.shownLines = 0;
@@ -294,7 +288,7 @@ void RepliesMode::show(int n) {
   say(k_, colour::cyan, record.conference + " message #" + std::to_string(n) + " from ");
   say(k_, colour::white, yourName + " ");
   say(k_, colour::cyan, "to ");
-  say(k_, colour::white, upperCase(receiver));
+  say(k_, colour::white, common::upperCase(receiver));
   if (record.isPrivate()) say(k_, colour::lightCyan, " (PRIVATE)");
   say(k_, colour::cyan, ".\n\r");
   const std::size_t headerLength = record.conference.size() + std::to_string(n).size() +
