@@ -1,7 +1,5 @@
-// The return-packet builders and the old-packet analysis that this version does not have
-// yet. Building nothing keeps every reply file and the reply index on disk for a later
-// version to pack; the analysis reports failure, so the user decides what happens to the
-// old packet.
+// The return-packet builders that this version does not have yet. Building nothing keeps
+// every reply file and the reply index on disk for a later version to pack.
 #include "reader/packets/return_packets.h"
 
 namespace kavrik {
@@ -16,15 +14,5 @@ void buildQwkReply(Kavrik& /*k*/, std::string_view /*uploadDir*/, std::string_vi
 
 void buildGrabScript(Kavrik& /*k*/, std::string_view /*scriptDir*/, std::string_view /*padBase*/,
                      std::uint8_t /*terminalProgram*/, bool /*swapping*/) {}
-
-int analyseOldReturn(Kavrik& /*k*/, std::string_view /*returnFile*/, std::string_view /*omenId*/,
-                     std::string_view /*uploadDir*/) {
-  return 1;
-}
-
-int analyseOldReplyPacket(Kavrik& /*k*/, std::string_view /*padBase*/,
-                          std::string_view /*uploadDir*/) {
-  return 1;
-}
 
 }  // namespace kavrik
