@@ -129,8 +129,9 @@ int analyseOldReplyPacket(Kavrik& k, std::string_view padBase, std::string_view 
     const std::string replyPath = replyFilePath(uploadDir, base, j);
     record += *conference + "\n" + replyPath + "\n";
     // A reply file already there belongs to the user: it is never replaced.
+    const std::string replyName = base + "." + std::to_string(j);
     const platform::FilePtr reply =
-        platform::fileExists(replyPath) ? nullptr : platform::openFile(replyPath, "wb");
+        platform::fileExists(replyName) ? nullptr : platform::openFile(replyName, "wb");
     if (!reply) return analysis::fail(k, "Could not open " + replyPath + " for writing");
 
     const std::optional<long> blocks = numberField(header, 116, 6);
