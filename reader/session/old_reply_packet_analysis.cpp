@@ -102,7 +102,7 @@ int analyseOldReplyPacket(Kavrik& k, std::string_view padBase, std::string_view 
   const std::string messagesName = base + ".MSG";
   const platform::FilePtr messages = platform::openFile(messagesName, "rb");
   if (!messages) return analysis::fail(k, "Could not open " + messagesName + " for reading");
-  const std::string session = inUpload.sessionDirectory();
+  const std::string& session = inUpload.sessionDirectory();
   const std::string indexName = platform::joinPath(session, replyIndexName(base));
   const platform::FilePtr index = platform::openFile(indexName, "wb");
   if (!index) return analysis::fail(k, "Could not open " + indexName + " for writing");
@@ -140,7 +140,8 @@ int analyseOldReplyPacket(Kavrik& k, std::string_view padBase, std::string_view 
         countValid ? copyText(messages.get(), reply.get(), *blocks - 1) : CopyResult::CutShort;
     std::fputs("\n\n", reply.get());
     const std::string receiver = field(header, 21, 25);
-    record += (isReply ? reference + " " + receiver : receiver) + "\n";
+    if (isReply) record.append(reference).append(" ");
+    record.append(receiver).append("\n");
     record += field(header, 71, 25) + "\n";
     record += header[0] == '+' ? "y\n" : "n\n";
     std::fputs(record.c_str(), index.get());

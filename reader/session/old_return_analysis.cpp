@@ -49,7 +49,7 @@ NameLookup conferenceName(const std::string& namesPath, int number, std::string&
   std::string line;
   while (names.readLine(line, kNamesLineChars)) {
     const std::size_t colon = line.find(':');
-    if (colon == std::string::npos || colon >= kColonWithin) return NameLookup::NoColon;
+    if (colon >= kColonWithin) return NameLookup::NoColon;  // npos too
     long value = 0;
     for (std::size_t i = 0; i < colon && line[i] >= '0' && line[i] <= '9'; ++i) {
       value = (value * 10 + (line[i] - '0')) & 0xffff;
@@ -99,7 +99,7 @@ int analyseOldReturn(Kavrik& k, std::string_view returnFile, std::string_view om
     numbers.push_back(nn + 1);
   }
 
-  const std::string session = inUpload.sessionDirectory();
+  const std::string& session = inUpload.sessionDirectory();
   const std::string indexName = platform::joinPath(session, replyIndexName(padBase));
   const platform::FilePtr index = platform::openFile(indexName, "wb");
   if (!index) return analysis::fail(k, "Could not open " + indexName + " for writing");
