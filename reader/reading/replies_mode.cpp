@@ -9,6 +9,7 @@
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
+#include "reader/packets/qwk_message.h"
 #include "reader/reading/help_screen.h"
 #include "reader/reading/pager.h"
 #include "reader/reading/prompt_line.h"
@@ -94,19 +95,6 @@ bool isNumber(std::string_view word) {
 
 bool matches(std::string_view word, std::string_view name) {
   return word.size() <= name.size() && common::foldedCompare(word, name, word.size()) == 0;
-}
-
-const char* ordinalSuffix(int day) {
-  switch (day) {
-    case 1:
-      return "st ";
-    case 2:
-      return "nd ";
-    case 3:
-      return "rd ";
-    default:
-      return "th ";
-  }
 }
 
 constexpr std::array<const char*, 12> kMonths = {"Jan, ", "Feb, ", "Mar, ", "Apr, ",
@@ -259,14 +247,10 @@ void RepliesMode::show(int n) {
     say(k_, "\nMessage " + std::to_string(n) + " not available.\n");
     return;
   }
-  const std::string index = replyIndexName(place_.padBase);
   ReplyRecord record;
-  switch (findReplyRecord(index, place_.padBase, n, record)) {
+  switch (findRecordOfReply(k_, place_, n, record)) {
     case FindRecordResult::IndexNotOpened:
-      say(k_, "\nCould not open " + index + " for reading.\n");
-      return;
     case FindRecordResult::Disorder:
-      say(k_, "\nIndex file in disorder.\n");
       return;
     case FindRecordResult::NotFound:
       say(k_, "\n");
@@ -299,8 +283,8 @@ void RepliesMode::show(int n) {
   const std::string path = replyFilePath(place_.uploadDir, place_.padBase, n);
   if (const std::optional<platform::FileInfo> info = platform::fileInfo(path)) {
     std::array<char, 64> line{};
-    std::snprintf(line.data(), line.size(), "   Entered on %u%s%s%u at %u:%02u.\n\r",
-                  static_cast<unsigned>(info->day), ordinalSuffix(info->day),
+    std::snprintf(line.data(), line.size(), "   Entered on %u%.3s%s%u at %u:%02u.\n\r",
+                  static_cast<unsigned>(info->day), daySuffix(info->day).data(),
                   kMonths.at(static_cast<std::size_t>(info->month - 1)),
                   static_cast<unsigned>(info->year), static_cast<unsigned>(info->hour),
                   static_cast<unsigned>(info->minute));

@@ -85,6 +85,18 @@ void reportRewriteFailure(Kavrik& k, RewriteResult result, std::string_view inde
 
 }  // namespace
 
+FindRecordResult findRecordOfReply(Kavrik& k, const RepliesPlace& place, int n,
+                                   ReplyRecord& record) {
+  const std::string index = replyIndexName(place.padBase);
+  const FindRecordResult result = findReplyRecord(index, place.padBase, n, record);
+  if (result == FindRecordResult::IndexNotOpened) {
+    say(k, "\nCould not open " + index + " for reading.\n");
+  } else if (result == FindRecordResult::Disorder) {
+    say(k, "\nIndex file in disorder.\n");
+  }
+  return result;
+}
+
 void moveReply(Kavrik& k, const RepliesPlace& place, int n, std::string_view typedTarget) {
   if (!replyAvailable(k, place, n)) return;
   std::string typed(typedTarget);
@@ -95,15 +107,14 @@ void moveReply(Kavrik& k, const RepliesPlace& place, int n, std::string_view typ
     typed = *asked;
   }
 
-  const std::string index = replyIndexName(place.padBase);
   ReplyRecord moved;
-  switch (findReplyRecord(index, place.padBase, n, moved)) {
+  switch (findRecordOfReply(k, place, n, moved)) {
     case FindRecordResult::IndexNotOpened:
-      say(k, "\nCould not open " + index + " for reading.\n");
       return;
-    case FindRecordResult::Disorder:
     case FindRecordResult::NotFound:
       say(k, "\nIndex file in disorder.\n");
+      [[fallthrough]];
+    case FindRecordResult::Disorder:
       say(k, kNotMoved);
       return;
     case FindRecordResult::Found:
@@ -131,6 +142,7 @@ void moveReply(Kavrik& k, const RepliesPlace& place, int n, std::string_view typ
     return;
   }
 
+  const std::string index = replyIndexName(place.padBase);
   const RewriteResult result = rewriteReplyIndex(index, [&](ReplyRecord& record) {
     if (!isRecordOfReply(record, place.padBase, n)) return RecordAction::Keep;
     record.kind = ReplyRecordKind::Enter;

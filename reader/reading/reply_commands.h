@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "reader/replies/reply_index.h"
+
 namespace kavrik {
 
 struct Kavrik;
@@ -14,6 +16,11 @@ struct RepliesPlace {
   std::string padBase;
   int replyCount = 0;
 };
+
+// The index record of reply n; prints "Could not open ..." for a missing index and "Index
+// file in disorder." for a broken one, and leaves a record that is not there to the caller.
+FindRecordResult findRecordOfReply(Kavrik& k, const RepliesPlace& place, int n,
+                                   ReplyRecord& record);
 
 // target is the conference as typed on the command line; empty to ask for it.
 void moveReply(Kavrik& k, const RepliesPlace& place, int n, std::string_view target);
