@@ -145,6 +145,10 @@ std::string execErrorText(const StartResult& result) {
 }
 
 std::string runWithScreenSaved(UiContext& k, const ProgramCall& call) {
+  return execErrorText(runProgramScreenSaved(k, call));
+}
+
+StartResult runProgramScreenSaved(UiContext& k, const ProgramCall& call) {
   SavedScreen saved(k);
   platform::Screen& screen = k.screen();
   screen.setWindow(1, 1, kColumns, kRows);
@@ -152,7 +156,7 @@ std::string runWithScreenSaved(UiContext& k, const ProgramCall& call) {
   screen.clearWindow();
   const StartResult result = runProgram(k, call);
   saved.restore();
-  return execErrorText(result);
+  return result;
 }
 
 ProgramCall interpreterCall() {

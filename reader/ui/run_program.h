@@ -66,6 +66,8 @@ std::string execErrorText(const StartResult& result);
 // program run, the screen put back. Returns execErrorText of the run; reporting it is the
 // caller's business.
 std::string runWithScreenSaved(UiContext& k, const ProgramCall& call);
+// The same run for a caller that also needs the child's exit status.
+StartResult runProgramScreenSaved(UiContext& k, const ProgramCall& call);
 
 // The command interpreter, named by SHELL: alone for a shell of the user's own ("os"), or
 // with "-c" and one command line made of the command and its parameter ("command").
