@@ -36,11 +36,14 @@ class ReturnPacketTest : public SessionScenario {
     dir.write(std::string(padBase) + ".IDR", index);
   }
 
-  // A packer: a shell script of the given body, configured for ZIP with "@p @f".
+  // A packer: a shell script of the given body, configured for every kind with "@p @f".
   void usePacker(std::string_view body) {
     dir.write("packer.sh", "#!/bin/sh\n" + std::string(body) + "\n");
     std::filesystem::permissions(dir.file("packer.sh"), std::filesystem::perms::owner_all);
-    config.set(cfg::packZip, dir.file("packer.sh") + " @p @f");
+    for (const TextField field :
+         {cfg::packZip, cfg::packArj, cfg::packLzh, cfg::packZoo, cfg::packArc}) {
+      config.set(field, dir.file("packer.sh") + " @p @f");
+    }
     applyConfig();
   }
 };
