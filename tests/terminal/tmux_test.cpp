@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "tools/qwk_packet_generator.h"
 
 namespace {
 
@@ -304,6 +305,82 @@ TEST_F(TmuxTest, AReplyIsWrittenWithTheUsersEditor) {
             "** REPLY\r\nGeneral\r\n" + (upload / "GRABDEMO.1").string() +
                 "\r\n101 Ann Author\r\nWelcome back\r\nn\r\n");
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "KAVRIK.MSG"));
+}
+
+// A whole QWK session: the packet read, one message answered, and at "goodbye" the reply
+// packet made by the real zip, whose PADBASE.MSG is checked here to the byte.
+TEST_F(TmuxTest, AQwkSessionEndsWithAReplyPacket) {
+  if (!haveZip()) GTEST_SKIP() << "zip and unzip are not installed";
+  const std::filesystem::path download = dir_.path() / "kavrik" / "download";
+  const std::filesystem::path upload = dir_.path() / "kavrik" / "upload";
+  std::filesystem::create_directories(download);
+  std::filesystem::create_directories(upload);
+  kavrik::qwkgen::Packet packet;
+  packet.bbsId = "TESTBBS";
+  kavrik::qwkgen::Message question;
+  question.number = 4711;
+  question.from = "Ann Author";
+  question.to = "All";
+  question.subject = "Anyone there?";
+  question.text = "Is anybody reading this?\n";
+  packet.conferences = {{0, "Main Board", {}, {}, true}, {7, "Programming", {question}, {}, true}};
+  const std::filesystem::path stage = dir_.path() / "stage";
+  const std::vector<std::string> files = kavrik::qwkgen::writePacket(packet, stage);
+  ASSERT_FALSE(files.empty());
+  ASSERT_TRUE(kavrik::qwkgen::zipPacket(stage, files, download / "TESTBBS.QWK"));
+
+  const std::filesystem::path editor = dir_.path() / "editor.sh";
+  dir_.write("editor.sh", "#!/bin/sh\nprintf 'Yes, here.\\n' >> \"$1\"\n");
+  std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+  TmuxKavrik kavrik(dir_.path(), "VISUAL=" + quoted(editor.string()));
+  ASSERT_TRUE(kavrik.reachMainMenu()) << kavrik.pane();
+  kavrik.keys("1");
+  ASSERT_TRUE(kavrik.waitFor("Enter filename")) << kavrik.pane();
+  kavrik.keys("TESTBBS.QWK Enter");
+  ASSERT_TRUE(kavrik.waitFor("Read Command:")) << kavrik.pane();
+  kavrik.keys("Enter");
+  ASSERT_TRUE(kavrik.waitFor("Is anybody reading this?")) << kavrik.pane();
+  kavrik.keys("reply Enter");
+  for (const char* prompt :
+       {"Conference: Programming", "Subject of message:", "Include original message (Enter=Y): ",
+        "Private message (Enter=N): "}) {
+    ASSERT_TRUE(kavrik.waitFor(prompt)) << kavrik.pane();
+    kavrik.keys(std::string(prompt).starts_with("Include") ? "n" : "Enter");
+  }
+  ASSERT_TRUE(kavrik.waitFor("Message saved.")) << kavrik.pane();
+  kavrik.keys("goodbye Enter");
+  ASSERT_TRUE(kavrik.waitFor("Delete TESTBBS.QWP?")) << kavrik.pane();
+  kavrik.keys("2");
+  ASSERT_TRUE(kavrik.waitFor("Delete")) << kavrik.pane();
+  kavrik.keys("2");
+  ASSERT_TRUE(kavrik.waitFor("Mainmenu")) << kavrik.pane();
+  kavrik.keys("4");
+  ASSERT_TRUE(kavrik.waitFor("EXIT=0")) << kavrik.pane();
+
+  ASSERT_TRUE(std::filesystem::exists(upload / "TESTBBS.REP"));
+  EXPECT_FALSE(std::filesystem::exists(upload / "TESTBBS.MSG"));
+  EXPECT_FALSE(std::filesystem::exists(upload / "TESTBBS.1"));
+  ASSERT_EQ(std::system(("cd " + quoted(stage.string()) + " && unzip -q " +
+                         quoted((upload / "TESTBBS.REP").string()))
+                            .c_str()),
+            0);
+  const std::string msg = readFile(stage / "TESTBBS.MSG");
+  ASSERT_EQ(msg.size(), 3u * 128) << msg;
+  EXPECT_EQ(msg.substr(0, 128), "TESTBBS" + std::string(121, ' '));
+  std::string header(128, '\0');
+  header.replace(1, 1, "7");
+  header.replace(21, 10, "Ann Author");
+  header.replace(71, 13, "Anyone there?");
+  header.replace(108, 4, "4711");
+  header.replace(116, 1, "2");  // the header and one text block
+  header[122] = '\xE1';
+  header[123] = 7;
+  // The sender is the configured name, whatever the defaults hold.
+  header.replace(46, 25, msg.substr(128 + 46, 25));
+  EXPECT_EQ(msg.substr(128, 128), header);
+  const std::string text = msg.substr(256);
+  EXPECT_NE(text.find("Yes, here.\xE3"), std::string::npos) << text;
+  EXPECT_EQ(text.find('\r'), std::string::npos);
 }
 
 TEST_F(TmuxTest, SmallTerminalShowsANoticeUntilItGrows) {
