@@ -56,8 +56,10 @@ void buildGrabScript(Kavrik& k, std::string_view scriptDir, std::string_view pad
   const TerminalProgram& program =
       kPrograms[terminalProgram >= 1 && terminalProgram <= kPrograms.size() ? terminalProgram - 1
                                                                             : 0];
+  // The name in lower case; the directory as configured, since a host directory's name
+  // has its own case.
   const std::string scriptPath =
-      common::lowerCase(platform::joinPath(scriptDir, padBase) + std::string(program.extension));
+      platform::joinPath(scriptDir, common::lowerCase(padBase) + std::string(program.extension));
   platform::Screen& screen = k.screen();
   showStatus(k, "Please wait");
   padNotice(k, "Building script " + scriptPath);

@@ -226,6 +226,10 @@ TEST_F(TmuxTest, AWholeSessionHandsTheTerminalToItsChildren) {
   if (!haveZip()) GTEST_SKIP() << "zip and unzip are not installed";
   const std::filesystem::path download = stageGrabDemo();
 
+  std::filesystem::create_directories(dir_.path() / "kavrik" / "script");
+  std::filesystem::copy_file(std::string(KAVRIK_SOURCE_DIR) + "/templates/TELIX.CFS",
+                             dir_.path() / "TELIX.CFS");
+
   TmuxKavrik kavrik(dir_.path());
   ASSERT_TRUE(readGrabDemo(kavrik)) << kavrik.pane();
 
@@ -239,8 +243,11 @@ TEST_F(TmuxTest, AWholeSessionHandsTheTerminalToItsChildren) {
   EXPECT_EQ(back.find("handed-42"), std::string::npos) << back;
   EXPECT_NE(back.find("Welcome to Kavrik"), std::string::npos) << back;
 
-  // Keys reach the program again one by one, not a line at a time.
+  // Keys reach the program again one by one, not a line at a time. The upload script is
+  // built from the shipped template; its compiler is not on this host.
   kavrik.keys("goodbye Enter");
+  ASSERT_TRUE(kavrik.waitFor("Exec error")) << kavrik.pane();
+  kavrik.keys("Space");
   ASSERT_TRUE(kavrik.waitFor("Delete GRABDEMO?")) << kavrik.pane();
   kavrik.keys("1");
   ASSERT_TRUE(kavrik.waitFor("GRABDEMO.ZIP?")) << kavrik.pane();
@@ -253,6 +260,7 @@ TEST_F(TmuxTest, AWholeSessionHandsTheTerminalToItsChildren) {
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "GRABDEMO"));
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "GRABDEMO.IDX"));
   EXPECT_TRUE(std::filesystem::exists(download / "GRABDEMO.ZIP"));
+  EXPECT_TRUE(std::filesystem::exists(dir_.path() / "kavrik" / "script" / "grabdemo.slt"));
 }
 
 std::string readFile(const std::filesystem::path& path) {
