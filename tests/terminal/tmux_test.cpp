@@ -474,6 +474,8 @@ TEST_F(TmuxTest, APacketCannotReplaceTheConfigurationOrRunItsOwnCommands) {
     }
     ASSERT_TRUE(kavrik.answer("Not unpacked: GRABDEMO.CFG, KAVRIK.CFG", "Enter")) << kavrik.pane();
     ASSERT_TRUE(kavrik.answer("Read Command:", "goodbye Enter")) << kavrik.pane();
+    // No upload script template here: the script builder says so.
+    ASSERT_TRUE(kavrik.answer("Press any key to continue...", "Space")) << kavrik.pane();
     ASSERT_TRUE(kavrik.answer("Delete GRABDEMO?", "2")) << kavrik.pane();
     ASSERT_TRUE(kavrik.answer("GRABDEMO.ZIP?", "2")) << kavrik.pane();
   }
@@ -516,6 +518,8 @@ TEST_F(TmuxTest, AnIndexThatCannotBeSavedKeepsTheReadFlagsOfEarlierSessions) {
     ASSERT_TRUE(kavrik.answer("Enter filename", "GRABDEMO Enter")) << kavrik.pane();
     ASSERT_TRUE(kavrik.answer("Read Command:", "Enter")) << kavrik.pane();
     kavrik.keys("goodbye Enter");
+    // No upload script template here: the script builder says so.
+    ASSERT_TRUE(kavrik.answer("Press any key to continue...", "Space")) << kavrik.pane();
   };
   readOneAndLeave();
   ASSERT_TRUE(kavrik.answer("Delete GRABDEMO?", "2")) << kavrik.pane();
