@@ -45,7 +45,7 @@ void deleteRowsFiveToTwentyFive(platform::Screen& screen) {
 
 }  // namespace
 
-void runKavrik(Kavrik& k) {
+void runKavrik(Kavrik& k, std::string_view packet) {
   // 1. Start values, the break handler, the random seed.
   k.session = SessionState{};
   k.videoDirect = true;
@@ -119,7 +119,7 @@ void runKavrik(Kavrik& k) {
     setColors(k, colour::lightGrey, colour::black);
     screen.clearWindow();
   }
-  runMainMenu(k);
+  runMainMenu(k, packet);
 }
 
 AllocationResult allocateSessionBuffers(Kavrik& k) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/host.h"
 
@@ -11,9 +12,9 @@ struct Kavrik;
 
 enum class AllocationResult { Success = 0, NotEnoughMemory = 1, AllocationFailed = 2 };
 
-// The whole run: start-up, then the main menu until the user leaves. Ends by throwing
-// ProgramExit.
-[[noreturn]] void runKavrik(Kavrik& k);
+// The whole run: start-up, then the main menu until the user leaves, after a session on
+// the packet when one is named. Ends by throwing ProgramExit.
+[[noreturn]] void runKavrik(Kavrik& k, std::string_view packet = {});
 
 AllocationResult allocateSessionBuffers(Kavrik& k);
 void releaseSessionBuffers(Kavrik& k);
