@@ -253,12 +253,18 @@ void TerminalConsole::showScreen() {
 bool TerminalConsole::checkSize() {
   winsize size{};
   const bool known = ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
-  tooSmall_ = known && (size.ws_col < Screen::kColumns || size.ws_row < Screen::kRows);
+  // Most terminals open with 24 rows: they show all of the screen but its top row.
+  tooSmall_ = known && (size.ws_col < Screen::kColumns || size.ws_row < Screen::kRows - 1);
+  const int hiddenRows = known && size.ws_row == Screen::kRows - 1 ? 1 : 0;
+  if (hiddenRows != options_.hiddenRows) {
+    options_.hiddenRows = hiddenRows;
+    shown_.reset();
+  }
   if (tooSmall_) {
     shown_.reset();
     // Autowrap on for the notice, so that a narrow terminal shows all of it.
     write("\x1b[0m\x1b[H\x1b[2J\x1b[?7h" + programName_ +
-          " needs a terminal of at least 80x25 characters; this one is " +
+          " needs a terminal of at least 80x24 characters; this one is " +
           std::to_string(size.ws_col) + "x" + std::to_string(size.ws_row) + ".\x1b[?7l");
   }
   return !tooSmall_;

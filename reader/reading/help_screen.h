@@ -1,6 +1,5 @@
 // The help screens of the command loops: files installed with Kavrik or of the user's own,
-// in plain text (.asc) or
-// with ANSI colour and cursor sequences (.ans).
+// in plain text (.asc) or with ANSI colour and cursor sequences (.ans).
 #pragma once
 
 #include <string_view>

@@ -214,7 +214,7 @@ TEST_F(TerminalConsoleTest, SmallTerminalShowsANoticeThenRepaints) {
   std::raise(SIGWINCH);
   console.present();
   const std::string notice = pty_.output();
-  EXPECT_NE(notice.find("Test needs a terminal of at least 80x25 characters; this one is 60x20."),
+  EXPECT_NE(notice.find("Test needs a terminal of at least 80x24 characters; this one is 60x20."),
             std::string::npos)
       << notice;
   EXPECT_EQ(notice.find("Screen"), std::string::npos);

@@ -290,10 +290,40 @@ TEST_F(TmuxTest, SmallTerminalShowsANoticeUntilItGrows) {
   TmuxKavrik kavrik(dir_.path());
   ASSERT_TRUE(kavrik.reachMainMenu()) << kavrik.pane();
   kavrik.resize(70, 20);
-  ASSERT_TRUE(kavrik.waitFor("at least 80x25 characters; this one is 70x20.")) << kavrik.pane();
+  ASSERT_TRUE(kavrik.waitFor("at least 80x24 characters; this one is 70x20.")) << kavrik.pane();
   kavrik.resize(80, 25);
   ASSERT_TRUE(kavrik.waitFor("Mainmenu")) << kavrik.pane();
   EXPECT_NE(kavrik.pane().find("Kavrik v0.62ß - GRAB/OMEN/QWK reader"), std::string::npos);
+  kavrik.keys("4");
+  ASSERT_TRUE(kavrik.waitFor("EXIT=0")) << kavrik.pane();
+}
+
+// 80x24: everything but the title bar's top edge, one row higher; 80x25 puts it back.
+TEST_F(TmuxTest, TwentyFourRowsShowAllButTheTopRow) {
+  TmuxKavrik kavrik(dir_.path());
+  ASSERT_TRUE(kavrik.reachMainMenu()) << kavrik.pane();
+  kavrik.resize(80, 24);
+  ASSERT_TRUE(kavrik.waitFor("Start a new session")) << kavrik.pane();
+  // On the pane's first line, after the bar's left edge (three bytes of UTF-8) and three
+  // blanks.
+  const std::size_t titleOnFirstLine = 6;
+  for (int look = 0; look < 100 && kavrik.pane().find("Kavrik v0.62ß") != titleOnFirstLine;
+       ++look) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::string shown = kavrik.pane();
+  EXPECT_EQ(shown.find("Kavrik v0.62ß"), titleOnFirstLine) << shown;
+  EXPECT_EQ(shown.find("needs a terminal"), std::string::npos) << shown;
+  kavrik.keys("Down");
+  ASSERT_TRUE(kavrik.waitFor("Continue an old unpacked session")) << kavrik.pane();
+
+  kavrik.resize(80, 25);
+  for (int look = 0; look < 100 && kavrik.pane().find("Kavrik v0.62ß") == titleOnFirstLine;
+       ++look) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  shown = kavrik.pane();
+  EXPECT_EQ(shown.find("\xe2\x94\x8c\xe2\x94\x80"), 0u) << shown;  // "┌─" of row 1
   kavrik.keys("4");
   ASSERT_TRUE(kavrik.waitFor("EXIT=0")) << kavrik.pane();
 }
