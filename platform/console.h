@@ -16,6 +16,7 @@ namespace platform {
 namespace key {
 inline constexpr int kBackspace = 8;
 inline constexpr int kTab = 9;
+inline constexpr int kCtrlEnter = 10;  // Ctrl-J on a terminal
 inline constexpr int kEnter = 13;
 inline constexpr int kCtrlX = 24;
 inline constexpr int kEscape = 27;
