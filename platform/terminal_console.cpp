@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/terminal_signals.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr std::string_view kEnterAlternateScreen = "\x1b[?1049h";
 constexpr std::string_view kLeaveAlternateScreen = "\x1b[?1049l";
+constexpr int kCtrlZ = 26;
 
 std::string restoreSequence() {
   return std::string(kRendererReset) + std::string(kLeaveAlternateScreen);
@@ -68,6 +70,7 @@ void TerminalConsole::present() {
 void TerminalConsole::enterFullScreen() {
   if (fullScreen_) return;
   fullScreen_ = true;
+  terminal_signals::catchStop(true);
   enterRawMode();
   write(kEnterAlternateScreen);
   terminal_signals::armEmergencyRestore(outputFd_, restoreSequence(), inputFd_,
@@ -79,6 +82,7 @@ void TerminalConsole::enterFullScreen() {
 void TerminalConsole::leaveFullScreen() {
   if (!fullScreen_) return;
   fullScreen_ = false;
+  terminal_signals::catchStop(false);
   terminal_signals::disarmEmergencyRestore();
   write(restoreSequence());
   suspended_ = false;
@@ -113,6 +117,7 @@ void TerminalConsole::suspend() {
   if (suspended_ || !fullScreen_) return;
   present();
   suspended_ = true;
+  terminal_signals::catchStop(false);
   terminal_signals::disarmEmergencyRestore();
   // The alternate screen stays: the child writes below what the program showed.
   write(kRendererReset);
@@ -146,12 +151,8 @@ void TerminalConsole::resume() {
   // needs no more than the repaint that follows anyway.
   handleSignals();
   suspended_ = false;
-  enterRawMode();
-  write(kEnterAlternateScreen);
-  terminal_signals::armEmergencyRestore(outputFd_, restoreSequence(), inputFd_,
-                                        raw_ ? &saved_ : nullptr);
-  shown_.reset();
-  if (checkSize()) showScreen();
+  terminal_signals::catchStop(true);
+  retakeTerminal();
 }
 
 bool TerminalConsole::fillKeys(int timeoutMs) {
@@ -210,6 +211,8 @@ void TerminalConsole::deliver(const std::vector<int>& keys) {
       pending().push_back(keys[++i]);
     } else if (keys[i] == 3) {
       breakPending_ = true;  // Ctrl-C, as a byte in raw mode
+    } else if (keys[i] == kCtrlZ && fullScreen_ && !suspended_) {
+      stopPending_ = true;  // as a byte in raw mode, as SIGTSTP would be without it
     } else {
       pending().push_back(keys[i]);
     }
@@ -228,10 +231,34 @@ void TerminalConsole::handleSignals() {
   terminal_signals::drainPipe();
   if (const int signal = terminal_signals::pendingTermination()) endOnSignal(signal);
   if (terminal_signals::takeInterrupt() && !suspended_) breakPending_ = true;
+  const bool stop = terminal_signals::takeStop() || std::exchange(stopPending_, false);
+  if (stop && fullScreen_ && !suspended_) stopForShell();
+  // Continued after a stop that was not ours to see (SIGSTOP): the shell may have changed
+  // the terminal meanwhile.
+  if (terminal_signals::takeContinue() && fullScreen_ && !suspended_) retakeTerminal();
   if (terminal_signals::takeResize() && fullScreen_ && !suspended_) {
     shown_.reset();
     if (checkSize()) showScreen();
   }
+}
+
+void TerminalConsole::stopForShell() {
+  terminal_signals::disarmEmergencyRestore();
+  write(restoreSequence());
+  leaveRawMode();
+  terminal_signals::stopProcess();
+  terminal_signals::takeContinue();  // the continue that brought us back
+  retakeTerminal();
+}
+
+void TerminalConsole::retakeTerminal() {
+  raw_ = false;  // whatever the terminal's settings are now, raw mode is set afresh
+  enterRawMode();
+  write(kEnterAlternateScreen);
+  terminal_signals::armEmergencyRestore(outputFd_, restoreSequence(), inputFd_,
+                                        raw_ ? &saved_ : nullptr);
+  shown_.reset();
+  if (checkSize()) showScreen();
 }
 
 void TerminalConsole::endOnSignal(int signal) {
@@ -276,8 +303,9 @@ void TerminalConsole::enterRawMode() {
   raw.c_iflag &=
       ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  // ISIG off: Ctrl-C arrives as a byte in the key stream, and Ctrl-Z and Ctrl-\ cannot stop
-  // or kill the program behind the user's back with the terminal in raw mode.
+  // ISIG off: Ctrl-C and Ctrl-Z arrive as bytes in the key stream, so that the program
+  // acts on them with the terminal put back first, and Ctrl-\ cannot kill the program
+  // behind the user's back with the terminal in raw mode.
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
   raw.c_cflag |= CS8;

@@ -15,6 +15,8 @@ namespace {
 volatile std::sig_atomic_t interrupted = 0;
 volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t termination = 0;
+volatile std::sig_atomic_t stopRequested = 0;
+volatile std::sig_atomic_t continued = 0;
 int pipeFds[2] = {-1, -1};
 
 // The emergency restore's data; written only while no crash can read it half-done.
@@ -33,6 +35,8 @@ struct sigaction previousAction[NSIG];
 void wake();
 void onInterrupt(int);
 void onResize(int);
+void onStop(int);
+void onContinue(int);
 void onTermination(int signal);
 void onCrash(int signal);
 void restoreTerminal();
@@ -47,6 +51,7 @@ int install() {
     handle(SIGWINCH, onResize, SA_RESTART);
     handle(SIGTERM, onTermination, SA_RESTART);
     handle(SIGHUP, onTermination, SA_RESTART);
+    handle(SIGCONT, onContinue, SA_RESTART);
     // Not blocked inside the handler, so that raising the signal again under the action
     // it had before (the default, or a sanitizer's report) ends the program at once.
     for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
@@ -79,6 +84,37 @@ bool takeResize() {
 
 int pendingTermination() {
   return termination;
+}
+
+bool takeContinue() {
+  const bool was = continued != 0;
+  continued = 0;
+  return was;
+}
+
+void catchStop(bool caught) {
+  if (caught) {
+    handle(SIGTSTP, onStop, SA_RESTART);
+  } else {
+    signal(SIGTSTP, SIG_DFL);
+  }
+}
+
+bool takeStop() {
+  const bool was = stopRequested != 0;
+  stopRequested = 0;
+  return was;
+}
+
+void stopProcess() {
+  struct sigaction previous {};
+  sigaction(SIGTSTP, nullptr, &previous);
+  signal(SIGTSTP, SIG_DFL);
+  // The whole process group, as Ctrl-Z on a terminal in its ordinary mode would stop it,
+  // so that a shell script that started us stops too. In an orphaned process group (no
+  // shell with job control above us) the system discards the stop and this returns at once.
+  kill(0, SIGTSTP);
+  sigaction(SIGTSTP, &previous, nullptr);
 }
 
 void armEmergencyRestore(int outputFd, std::string_view sequence, int inputFd,
@@ -116,6 +152,16 @@ void onInterrupt(int) {
 
 void onResize(int) {
   resized = 1;
+  wake();
+}
+
+void onStop(int) {
+  stopRequested = 1;
+  wake();
+}
+
+void onContinue(int) {
+  continued = 1;
   wake();
 }
 

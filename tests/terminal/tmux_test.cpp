@@ -48,17 +48,33 @@ std::string quoted(const std::string& text) {
 // terminal's line settings, and stays so that the test can read them.
 class TmuxKavrik {
  public:
-  // environment: further NAME=value words for kavrik's environment.
-  explicit TmuxKavrik(const std::filesystem::path& directory, const std::string& environment = "")
+  struct Start {
+    std::string arguments;    // for kavrik's command line, quoted as the shell needs
+    std::string environment;  // further NAME=value words for kavrik's environment
+    // The pane runs an interactive shell that starts kavrik, so that Ctrl-Z stops it and fg
+    // brings it back; the test calls reportExit once kavrik has ended.
+    bool jobControl = false;
+    std::string binary = KAVRIK_BINARY;
+  };
+
+  explicit TmuxKavrik(const std::filesystem::path& directory, const Start& start = {})
       : socket_("kavrik-test-" + std::to_string(getpid()) + "-" + std::to_string(++count_)) {
-    const std::string script = "cd " + quoted(directory.string()) +
-                               " && env TERM=xterm-256color HOME=" + quoted(directory.string()) +
-                               " " + environment + " " + quoted(KAVRIK_BINARY) +
-                               "; echo EXIT=$?; echo STTY: $(stty -a | tr ' ;' '\\n\\n' | grep -E "
-                               "-x -e '-?(icanon|echo)'); "
-                               "exec sleep 600";
+    const std::string environment =
+        "env TERM=xterm-256color XDG_DATA_HOME= HOME=" + quoted(directory.string()) + " " +
+        start.environment + " ";
+    const std::string command = quoted(start.binary) + " " + start.arguments;
+    const std::string script =
+        "cd " + quoted(directory.string()) + " && " +
+        (start.jobControl
+             ? "exec " + environment + "PS1='$ ' bash --norc --noprofile -i"
+             : environment + "sh -c " + quoted(command + "; " + kReport) + "; exec sleep 600");
     run(tmux() + " -f /dev/null new-session -d -x 80 -y 25 -s kavrik " + quoted(script));
+    if (start.jobControl) keys(quoted(command) + " Enter");
   }
+
+  // Typed into the interactive shell after kavrik: its exit status and line settings.
+  void reportExit() { keys(quoted(kReport) + " Enter"); }
+
   ~TmuxKavrik() { run(tmux() + " kill-server 2>/dev/null"); }
 
   void keys(const std::string& keys) { run(tmux() + " send-keys -t kavrik " + keys); }
@@ -117,6 +133,12 @@ class TmuxKavrik {
 
  private:
   std::string tmux() const { return "tmux -L " + socket_; }
+
+  // Prints the exit status and the terminal's line settings. Typed into a shell, the line
+  // itself stays on the pane: the marker is spelt so that only its output reads "EXIT=".
+  static constexpr const char* kReport =
+      "printf 'EXI''T=%s\\n' $?; echo STTY: $(stty -a | tr ' ;' '\\n\\n' | grep -E -x -e "
+      "'-?(icanon|echo)')";
 
   static inline int count_ = 0;
   std::string socket_;
@@ -257,7 +279,7 @@ TEST_F(TmuxTest, AReplyIsWrittenWithTheUsersEditor) {
              "#!/bin/sh\necho \"editing $1\"\nsleep 1\nprintf 'Terminal answer.\\n' >> \"$1\"\n");
   std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
 
-  TmuxKavrik kavrik(dir_.path(), "VISUAL=" + quoted(editor.string()));
+  TmuxKavrik kavrik(dir_.path(), {.environment = "VISUAL=" + quoted(editor.string())});
   ASSERT_TRUE(readGrabDemo(kavrik)) << kavrik.pane();
   kavrik.keys("Enter");
   ASSERT_TRUE(kavrik.waitFor("Hello all,")) << kavrik.pane();
@@ -326,6 +348,66 @@ TEST_F(TmuxTest, TwentyFourRowsShowAllButTheTopRow) {
   EXPECT_EQ(shown.find("\xe2\x94\x8c\xe2\x94\x80"), 0u) << shown;  // "┌─" of row 1
   kavrik.keys("4");
   ASSERT_TRUE(kavrik.waitFor("EXIT=0")) << kavrik.pane();
+}
+
+// Ctrl-Z gives the shell its terminal back in its ordinary mode; fg returns to the screen
+// as it was, raw again.
+TEST_F(TmuxTest, CtrlZStopsAndFgRepaints) {
+  TmuxKavrik kavrik(dir_.path(), {.jobControl = true});
+  ASSERT_TRUE(kavrik.reachMainMenu()) << kavrik.pane();
+  kavrik.keys("Down");
+  ASSERT_TRUE(kavrik.waitFor("Continue an old unpacked session")) << kavrik.pane();
+  kavrik.keys("C-z");
+  ASSERT_TRUE(kavrik.waitFor("Stopped")) << kavrik.pane();
+  EXPECT_EQ(kavrik.pane().find("Mainmenu"), std::string::npos) << kavrik.pane();
+  kavrik.keys(quoted("stty -a | grep -o -w -e -icanon -e icanon") + " Enter");
+  ASSERT_TRUE(kavrik.waitFor("\nicanon")) << kavrik.pane();
+
+  kavrik.keys("fg Enter");
+  ASSERT_TRUE(kavrik.waitFor("Mainmenu")) << kavrik.pane();
+  EXPECT_NE(kavrik.pane().find("Continue an old unpacked session"), std::string::npos);
+  EXPECT_EQ(kavrik.backgroundOf(" 2. Continue old session"), 47) << kavrik.pane(true);
+  // Keys come one by one again: a digit chooses at once.
+  kavrik.keys("4");
+  ASSERT_TRUE(kavrik.waitFor("Thank you for using Kavrik.")) << kavrik.pane();
+  kavrik.reportExit();
+  ASSERT_TRUE(kavrik.waitFor("EXIT=0")) << kavrik.pane();
+  EXPECT_NE(kavrik.pane().find("STTY: icanon echo"), std::string::npos) << kavrik.pane();
+}
+
+// A packet on the command line is read at once, from wherever it lies; the main menu
+// follows the session.
+TEST_F(TmuxTest, APacketOnTheCommandLineIsReadAtOnce) {
+  std::filesystem::create_directories(dir_.path() / "some where");
+  std::filesystem::copy_file(std::string(KAVRIK_FIXTURES) + "/pads/GRABDEMO",
+                             dir_.path() / "some where" / "GRABDEMO");
+  std::filesystem::create_directories(dir_.path() / "work");
+  TmuxKavrik kavrik(dir_.path() / "work", {.arguments = quoted("../some where/GRABDEMO")});
+  if (kavrik.waitFor("7. Quit config")) kavrik.keys("7");
+  ASSERT_TRUE(kavrik.waitFor("Read Command:")) << kavrik.pane();
+  EXPECT_EQ(kavrik.pane().find("Mainmenu"), std::string::npos);
+  kavrik.keys("goodbye Enter");
+  ASSERT_TRUE(kavrik.waitFor("Delete GRABDEMO?")) << kavrik.pane();
+  kavrik.keys("2");
+  kavrik.keys("2");
+  ASSERT_TRUE(kavrik.waitFor("Mainmenu")) << kavrik.pane();
+  kavrik.keys("4");
+  ASSERT_TRUE(kavrik.waitFor("EXIT=0")) << kavrik.pane();
+  EXPECT_TRUE(std::filesystem::exists(dir_.path() / "work" / "GRABDEMO"));
+  EXPECT_TRUE(std::filesystem::exists(dir_.path() / "some where" / "GRABDEMO"));
+}
+
+TEST_F(TmuxTest, HelpPrintsWithoutTheScreenAndAWrongOptionEndsWithStatusTwo) {
+  {
+    TmuxKavrik kavrik(dir_.path(), {.arguments = "--help"});
+    ASSERT_TRUE(kavrik.waitFor("EXIT=0")) << kavrik.pane();
+    EXPECT_NE(kavrik.pane().find("Usage: kavrik [--help] [--version] [PACKET]"), std::string::npos)
+        << kavrik.pane();
+  }
+  TmuxKavrik kavrik(dir_.path(), {.arguments = "--frobnicate"});
+  ASSERT_TRUE(kavrik.waitFor("EXIT=2")) << kavrik.pane();
+  EXPECT_NE(kavrik.pane().find("kavrik: unknown option '--frobnicate'"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "KAVRIK.CFG"));
 }
 
 }  // namespace
