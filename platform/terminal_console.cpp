@@ -46,15 +46,33 @@ TerminalConsole::~TerminalConsole() {
 }
 
 void TerminalConsole::pauseMs(int milliseconds) {
+  pause(milliseconds, false);
+}
+
+bool TerminalConsole::pauseUnlessKey(int milliseconds) {
+  return pause(milliseconds, true);
+}
+
+bool TerminalConsole::pause(int milliseconds, bool keyEnds) {
   present();
+  // What was typed before the pause began is typed ahead, for what follows it.
+  if (keyEnds) readInput(0);
+  const std::size_t typedBefore = pending().size();
   const Instant deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, milliseconds));
   for (;;) {
     // Keys typed meanwhile are kept for later; a Ctrl-C among them is acted on now.
     handleSignals();
     if (breakPending_) checkBreak();
+    if (keyEnds && pending().size() > typedBefore) {
+      const auto key = pending().begin() + static_cast<std::ptrdiff_t>(typedBefore);
+      // An extended key is one key: its scan code goes with it.
+      const bool extended = *key == key::kExtended && key + 1 != pending().end();
+      pending().erase(key, key + (extended ? 2 : 1));
+      return true;
+    }
     const int left = millisecondsBetween(std::chrono::steady_clock::now(), deadline);
-    if (left <= 0) return;
+    if (left <= 0) return false;
     readInput(left);
   }
 }

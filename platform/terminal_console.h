@@ -30,6 +30,7 @@ class TerminalConsole final : public Console {
   TerminalConsole& operator=(const TerminalConsole&) = delete;
 
   void pauseMs(int milliseconds) override;
+  bool pauseUnlessKey(int milliseconds) override;
   void present() override;
   void enterFullScreen() override;
   void leaveFullScreen() override;
@@ -45,6 +46,7 @@ class TerminalConsole final : public Console {
  private:
   using Instant = std::chrono::steady_clock::time_point;
 
+  bool pause(int milliseconds, bool keyEnds);
   void readInput(int timeoutMs);
   void deliver(const std::vector<int>& keys);
   void tickDecoder();

@@ -72,15 +72,15 @@ void runKavrik(Kavrik& k, std::string_view packet) {
   switch (detectHost()) {
     case platform::HostKind::HostWindowsStandard:
       printEarly(k, "\nKavrik: Running under Windows in standard or real mode.");
-      k.console.pauseMs(600);
+      k.console.pauseUnlessKey(600);
       break;
     case platform::HostKind::HostWindowsEnhanced:
       printEarly(k, "\nKavrik: Running under Windows in 386 Enhanced mode.");
-      k.console.pauseMs(600);
+      k.console.pauseUnlessKey(600);
       break;
     case platform::HostKind::HostDesqview:
       printEarly(k, "\nKavrik: Running under DESQview.");
-      k.console.pauseMs(600);
+      k.console.pauseUnlessKey(600);
       break;
     case platform::HostKind::HostNone:
       break;
@@ -146,7 +146,7 @@ void findInterpreter(Kavrik& k) {
   if (!shell.empty() && platform::isExecutableFile(shell)) return;
 
   printEarly(k, "\nKavrik: SHELL environment variable is not properly initialized.\n");
-  k.console.pauseMs(800);
+  k.console.pauseUnlessKey(800);
 
   for (const char* name : {"bash", "sh"}) {
     const std::string found = platform::findOnPath(name);
