@@ -25,6 +25,8 @@ std::string_view baseName(std::string_view path);
 
 bool fileExists(std::string_view dosPath);  // a regular file
 bool directoryExists(std::string_view dosPath);
+// Creates the directory and those above it that are missing; true when it exists after.
+bool createDirectories(std::string_view dosPath);
 // 0 on success, else an errno value.
 int removeFile(std::string_view dosPath);
 int renameFile(std::string_view fromDosPath, std::string_view toDosPath);

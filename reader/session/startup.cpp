@@ -114,7 +114,7 @@ void runKavrik(Kavrik& k, std::string_view packet) {
     applyDefaultConfig(k);
     screen.moveCursor(1, 1);
     drawTitleBar(k);
-    runConfigMenu(k);
+    if (runConfigMenu(k)) createWorkDirectories(k);
     screen.setWindow(1, 4, platform::Screen::kColumns, platform::Screen::kRows);
     setColors(k, colour::lightGrey, colour::black);
     screen.clearWindow();
@@ -186,6 +186,13 @@ bool checkDiskSpace(Kavrik& k, std::uint64_t freeBytes) {
   screen.clearWindow();
   screen.setWindow(1, 1, platform::Screen::kColumns, platform::Screen::kRows);
   return false;
+}
+
+void createWorkDirectories(const Kavrik& k) {
+  for (const auto field : {cfg::downloadDir, cfg::uploadDir, cfg::scriptDir}) {
+    const std::string directory = k.config.get(field);
+    if (!directory.empty()) platform::createDirectories(directory);
+  }
 }
 
 void warnLowMemory(Kavrik& k) {

@@ -31,6 +31,10 @@ bool checkDiskSpace(Kavrik& k);
 bool checkDiskSpace(Kavrik& k, std::uint64_t freeBytes);
 void warnLowMemory(Kavrik& k);
 
+// The download, upload and script directories of the live record, made where missing, so
+// that a first session finds them.
+void createWorkDirectories(const Kavrik& k);
+
 // "Thank you for using Kavrik." at the cursor, and in the user's terminal after the end.
 void sayFarewell(Kavrik& k);
 
