@@ -62,7 +62,7 @@ int unpackPacket(Kavrik& k, std::string_view packetPath) {
   const std::string error = runWithScreenSaved(k, call);
   if (error.empty()) return unpackDone;
   notice(k, error);
-  pressAnyKey(k);
+  pressAnyKey(k, notStartedText(call));
   return unpackFailed;
 }
 

@@ -179,9 +179,7 @@ PickResult listDirectory(UiContext& k, std::string& name, std::string_view direc
       screen.setCursorShape(platform::CursorShape::Hidden);
       messageBox(k, 40, 7, colour::white, colour::blue, colour::yellow, 0, false, "No files found");
       // Says where, so that a first session's empty or missing directory is plain to see.
-      showStatus(k,
-                 std::string(pressAnyKeyText) + "  (looked in " + shownDirectory(directory) + ")");
-      waitKey(k);
+      pressAnyKey(k, "looked in " + shownDirectory(directory));
       screen.setCursorShape(platform::CursorShape::Normal);
       return PickResult::GaveUp;
     }
