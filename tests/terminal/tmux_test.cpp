@@ -397,6 +397,39 @@ TEST_F(TmuxTest, APacketOnTheCommandLineIsReadAtOnce) {
   EXPECT_TRUE(std::filesystem::exists(dir_.path() / "some where" / "GRABDEMO"));
 }
 
+// Installed into a prefix of its own, kavrik finds its help screens there from any
+// directory.
+TEST_F(TmuxTest, AnInstalledKavrikShowsTheInstalledHelpScreen) {
+  const std::filesystem::path prefix = dir_.path() / "prefix";
+  ASSERT_EQ(std::system(("cmake --install " + quoted(KAVRIK_BUILD_DIR) + " --prefix " +
+                         quoted(prefix.string()) + " >/dev/null")
+                            .c_str()),
+            0);
+  for (const char* installed :
+       {"bin/kavrik", "bin/kavrik-cnf", "share/kavrik/readmenu.ans", "share/kavrik/PICKMENU.ANS",
+        "share/man/man1/kavrik.1", "share/man/man1/kavrik-cnf.1"}) {
+    EXPECT_TRUE(std::filesystem::exists(prefix / installed)) << installed;
+  }
+  // Marked, so that the screen cannot have come from the source tree.
+  for (const char* help : {"readmenu.ans", "readmenu.asc"}) {
+    std::FILE* file = std::fopen((prefix / "share/kavrik" / help).c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("\x1b[1;33mThe installed read mode help\r\n", file);
+    std::fclose(file);
+  }
+  std::filesystem::create_directories(dir_.path() / "empty");
+  std::filesystem::copy_file(std::string(KAVRIK_FIXTURES) + "/pads/GRABDEMO",
+                             dir_.path() / "GRABDEMO");
+  TmuxKavrik kavrik(dir_.path() / "empty",
+                    {.arguments = quoted((dir_.path() / "GRABDEMO").string()),
+                     .binary = (prefix / "bin" / "kavrik").string()});
+  if (kavrik.waitFor("7. Quit config")) kavrik.keys("7");
+  ASSERT_TRUE(kavrik.waitFor("Read Command:")) << kavrik.pane();
+  kavrik.keys("? Enter");
+  ASSERT_TRUE(kavrik.waitFor("The installed read mode help")) << kavrik.pane();
+  EXPECT_EQ(kavrik.pane().find("Could not open"), std::string::npos) << kavrik.pane();
+}
+
 TEST_F(TmuxTest, HelpPrintsWithoutTheScreenAndAWrongOptionEndsWithStatusTwo) {
   {
     TmuxKavrik kavrik(dir_.path(), {.arguments = "--help"});
