@@ -28,7 +28,7 @@ std::vector<std::string> dataDirectories(std::string_view programName) {
 
 std::string findInDirectories(std::string_view name, const std::vector<std::string>& directories) {
   for (const std::string& directory : directories) {
-    const std::string path = joinPath(directory, name);
+    std::string path = joinPath(directory, name);
     if (fileExists(path)) return path;
   }
   return {};
