@@ -229,7 +229,7 @@ void TerminalConsole::deliver(const std::vector<int>& keys) {
       pending().push_back(keys[++i]);
     } else if (keys[i] == 3) {
       breakPending_ = true;  // Ctrl-C, as a byte in raw mode
-    } else if (keys[i] == kCtrlZ && fullScreen_ && !suspended_) {
+    } else if (keys[i] == kCtrlZ && inputIsTerminal_ && fullScreen_ && !suspended_) {
       stopPending_ = true;  // as a byte in raw mode, as SIGTSTP would be without it
     } else {
       pending().push_back(keys[i]);

@@ -31,6 +31,8 @@ struct EmergencyRestore {
 EmergencyRestore emergency;
 volatile std::sig_atomic_t emergencyArmed = 0;
 struct sigaction previousAction[NSIG];
+// SIGTSTP as the program found it: a parent that ignores it has stopping turned off.
+struct sigaction inheritedStop {};
 
 void wake();
 void onInterrupt(int);
@@ -52,6 +54,7 @@ int install() {
     handle(SIGTERM, onTermination, SA_RESTART);
     handle(SIGHUP, onTermination, SA_RESTART);
     handle(SIGCONT, onContinue, SA_RESTART);
+    sigaction(SIGTSTP, nullptr, &inheritedStop);
     // Not blocked inside the handler, so that raising the signal again under the action
     // it had before (the default, or a sanitizer's report) ends the program at once.
     for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
@@ -93,11 +96,16 @@ bool takeContinue() {
 }
 
 void catchStop(bool caught) {
+  if (stopIgnored()) return;
   if (caught) {
     handle(SIGTSTP, onStop, SA_RESTART);
   } else {
-    signal(SIGTSTP, SIG_DFL);
+    sigaction(SIGTSTP, &inheritedStop, nullptr);
   }
+}
+
+bool stopIgnored() {
+  return inheritedStop.sa_handler == SIG_IGN;
 }
 
 bool takeStop() {
@@ -107,6 +115,7 @@ bool takeStop() {
 }
 
 void stopProcess() {
+  if (stopIgnored()) return;
   struct sigaction previous {};
   sigaction(SIGTSTP, nullptr, &previous);
   signal(SIGTSTP, SIG_DFL);

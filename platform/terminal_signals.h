@@ -27,6 +27,8 @@ bool takeContinue();       // SIGCONT
 // program and the program stop together as the shell expects.
 void catchStop(bool caught);
 bool takeStop();
+// Whether the program was started with SIGTSTP ignored: then it never stops.
+bool stopIgnored();
 // Stops the process group as SIGTSTP's default action does; returns once it is continued.
 void stopProcess();
 
