@@ -5,10 +5,10 @@
 
 #include "platform/clock.h"
 #include "platform/terminal_console.h"
+#include "reader/config/data_files.h"
 #include "reader/kavrik.h"
 #include "reader/program_exit.h"
 #include "reader/session/command_line.h"
-#include "reader/config/data_files.h"
 #include "reader/session/startup.h"
 
 int main(int argc, char** argv) {
