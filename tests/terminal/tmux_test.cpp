@@ -43,20 +43,21 @@ std::string quoted(const std::string& text) {
   return out + "'";
 }
 
+// How the pane starts kavrik.
+struct Start {
+  std::string arguments = {};    // for kavrik's command line, quoted as the shell needs
+  std::string environment = {};  // further NAME=value words for kavrik's environment
+  // The pane runs an interactive shell that starts kavrik, so that Ctrl-Z stops it and fg
+  // brings it back; the test calls reportExit once kavrik has ended.
+  bool jobControl = false;
+  std::string binary = KAVRIK_BINARY;
+};
+
 // One tmux server of our own (its own socket), one 80x25 window running kavrik in a
 // directory of its own. When kavrik ends, the pane's shell prints the exit status and the
 // terminal's line settings, and stays so that the test can read them.
 class TmuxKavrik {
  public:
-  struct Start {
-    std::string arguments;    // for kavrik's command line, quoted as the shell needs
-    std::string environment;  // further NAME=value words for kavrik's environment
-    // The pane runs an interactive shell that starts kavrik, so that Ctrl-Z stops it and fg
-    // brings it back; the test calls reportExit once kavrik has ended.
-    bool jobControl = false;
-    std::string binary = KAVRIK_BINARY;
-  };
-
   explicit TmuxKavrik(const std::filesystem::path& directory, const Start& start = {})
       : socket_("kavrik-test-" + std::to_string(getpid()) + "-" + std::to_string(++count_)) {
     const std::string environment =
