@@ -6,6 +6,7 @@
 #include "common/conference_file.h"
 #include "common/dos_text_reader.h"
 #include "common/folding.h"
+#include "platform/dos_path.h"
 
 namespace cnf {
 
@@ -185,6 +186,11 @@ int runCnfCreator(const std::vector<std::string>& args, std::ostream& console) {
   common::DosTextReader listing(args[0]);
   if (!listing.isOpen()) {
     row.write("Could not open source file.\n");
+    return 0;
+  }
+  // Opening the destination for writing would empty the listing before it is read.
+  if (platform::sameHostFile(args[0], args[1])) {
+    row.write("Source and destination are the same file.\n");
     return 0;
   }
   FilePtr destination(std::fopen(args[1].c_str(), "wb"));

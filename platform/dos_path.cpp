@@ -111,6 +111,13 @@ bool createDirectories(std::string_view dosPath) {
   return directoryExists(dosPath);
 }
 
+bool sameHostFile(const std::string& hostA, const std::string& hostB) {
+  struct stat a {};
+  struct stat b {};
+  return stat(hostA.c_str(), &a) == 0 && stat(hostB.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
 int removeFile(std::string_view dosPath) {
   const std::string path = hostPath(dosPath);
   if (path.empty()) return ENOENT;

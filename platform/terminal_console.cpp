@@ -247,7 +247,6 @@ void TerminalConsole::tickDecoder() {
 
 void TerminalConsole::handleSignals() {
   terminal_signals::drainPipe();
-  if (const int signal = terminal_signals::pendingTermination()) endOnSignal(signal);
   if (terminal_signals::takeInterrupt() && !suspended_) breakPending_ = true;
   const bool stop = terminal_signals::takeStop() || std::exchange(stopPending_, false);
   if (stop && fullScreen_ && !suspended_) stopForShell();

@@ -9,12 +9,14 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/process.h"
+#include "platform/replace_file.h"
+
 namespace platform::terminal_signals {
 namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
 volatile std::sig_atomic_t resized = 0;
-volatile std::sig_atomic_t termination = 0;
 volatile std::sig_atomic_t stopRequested = 0;
 volatile std::sig_atomic_t continued = 0;
 int pipeFds[2] = {-1, -1};
@@ -83,10 +85,6 @@ bool takeResize() {
   const bool was = resized != 0;
   resized = 0;
   return was;
-}
-
-int pendingTermination() {
-  return termination;
 }
 
 bool takeContinue() {
@@ -174,14 +172,14 @@ void onContinue(int) {
   wake();
 }
 
+// Ends the program here and now, whatever it is busy with (a long conversion need not look
+// at a flag): the child it waits for goes too, a file being replaced is dropped so that the
+// old one stays whole, and the terminal is put back as after a crash.
 void onTermination(int signal) {
-  if (termination != 0) {
-    // Asked twice: the program is busy somewhere that does not look at the flag.
-    restoreTerminal();
-    _exit(128 + signal);
-  }
-  termination = signal;
-  wake();
+  forwardToRunningChild(signal);
+  discardUnfinishedReplacement();
+  restoreTerminal();
+  _exit(128 + signal);
 }
 
 void onCrash(int signal) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/standard_descriptors.h"
 #include "platform/terminal_console.h"
 #include "reader/config/data_files.h"
 #include "reader/kavrik.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   const kavrik::CommandLine command = kavrik::parseCommandLine(
       std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
   if (command.exitStatus) return *command.exitStatus;
+  if (const int status = platform::prepareStandardDescriptors("Kavrik")) return status;
 
   platform::SystemClock clock;
   int status = 0;

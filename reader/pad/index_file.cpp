@@ -5,14 +5,16 @@
 #include <limits>
 
 #include "platform/dos_path.h"
+#include "platform/replace_file.h"
 #include "reader/kavrik.h"
 #include "reader/pad/header_text.h"
 #include "reader/pad/read_flags.h"
 
 namespace kavrik {
 
-bool writeIndexFile(platform::FilePtr file, std::string_view path, std::uint16_t stamp,
-                    const SessionState& session, bool withFlags) {
+IndexWrite writeIndexFile(const SessionState& session, std::uint16_t stamp, bool withFlags) {
+  platform::FileReplacement file(indexFileName(session));
+  if (file.file() == nullptr) return IndexWrite::NotCreated;
   std::string text = std::to_string(stamp);
   text.push_back('\n');
   const int count =
@@ -23,11 +25,8 @@ bool writeIndexFile(platform::FilePtr file, std::string_view path, std::uint16_t
     text += std::to_string(session.messageOffsets[static_cast<std::size_t>(i)]);
     text.push_back('\n');
   }
-  const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-  const bool closed = std::fclose(file.release()) == 0;
-  if (written && closed) return true;
-  platform::removeFile(path);
-  return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file.file()) == text.size();
+  return written && file.commit() ? IndexWrite::Written : IndexWrite::NotWritten;
 }
 
 std::optional<int> readIndexEntries(platform::LineReader& lines, SessionState& session) {

@@ -98,15 +98,22 @@ bool readIndex(Kavrik& k) {
 }
 
 bool saveIndex(Kavrik& k, std::uint16_t stamp) {
-  const std::string name = indexFileName(k.session);
-  platform::FilePtr file = platform::openFile(name, "wb");
-  if (!file) {
-    padFailure(k, "Could not open " + name + " for writing");
-    return false;
-  }
   padNotice(k, "    Saving...    ");
   showStatus(k, "Saving index file...");
-  if (writeIndexFile(std::move(file), name, stamp, k.session, false)) return true;
+  return writeIndexReporting(k, stamp, false);
+}
+
+bool writeIndexReporting(Kavrik& k, std::uint16_t stamp, bool withFlags) {
+  const std::string name = indexFileName(k.session);
+  switch (writeIndexFile(k.session, stamp, withFlags)) {
+    case IndexWrite::Written:
+      return true;
+    case IndexWrite::NotCreated:
+      padFailure(k, "Could not open " + name + " for writing");
+      return false;
+    case IndexWrite::NotWritten:
+      break;
+  }
   padFailure(k, "Could not write to " + name);
   return false;
 }

@@ -29,6 +29,10 @@ bool readIndex(Kavrik& k);
 // Writes PADBASE.IDX with the stamp and every flag 0.
 bool saveIndex(Kavrik& k, std::uint16_t stamp);
 
+// Writes PADBASE.IDX with the stamp and, with withFlags set, the read flags; a failure is
+// shown ("Could not open %s for writing", or "Could not write to %s") and gives false.
+bool writeIndexReporting(Kavrik& k, std::uint16_t stamp, bool withFlags);
+
 enum class PadIdentity { Index, MainMenu };
 
 // GRAB and QWK: looks for a first header line in the first 21 lines; without one asks what

@@ -117,7 +117,7 @@ StartResult runProgram(UiContext& k, const ProgramCall& call) {
   argv.insert(argv.end(), call.arguments.begin(), call.arguments.end());
 
   const TerminalHandedOver handedOver(k.console);
-  const platform::SpawnResult spawned = platform::spawnAndWait(argv);
+  const platform::SpawnResult spawned = platform::spawnAndWait(argv, call.workingDirectory);
   if (!call.pauseText.empty()) k.console.waitAfterChild(call.pauseText);
   return StartResult{spawned.exitStatus, spawned.dosError};
 }

@@ -22,6 +22,8 @@ struct ProgramCall {
   // When not empty: shown after the program's own output, followed by a key wait, before
   // the screen comes back, so the user can read what the program wrote.
   std::string pauseText = {};
+  // When not empty: the directory the child starts in, instead of ours.
+  std::string workingDirectory = {};
 };
 
 // What became of a start: the child's exit status, or the DOS error number of a program

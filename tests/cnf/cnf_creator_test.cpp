@@ -194,6 +194,20 @@ TEST(CnfCreator, ReportsFilesItCannotOpen) {
   EXPECT_EQ(noDestination.str(), kBanner + "Could not open destination file.\n");
 }
 
+TEST(CnfCreator, OneFileForSourceAndDestinationIsRefusedUntouched) {
+  TempDir dir;
+  const std::string listing = kHeader + "General: x\r\n";
+  dir.write("LIST.TXT", listing);
+  std::filesystem::create_symlink(dir.file("LIST.TXT"), dir.file("LINK.TXT"));
+  for (const char* destination : {"LIST.TXT", "LINK.TXT", "./LIST.TXT"}) {
+    std::ostringstream console;
+    cnf::runCnfCreator({dir.file("LIST.TXT"), dir.file(destination), "BBS"}, console);
+    EXPECT_EQ(console.str(), kBanner + "Source and destination are the same file.\n")
+        << destination;
+    EXPECT_EQ(dir.read("LIST.TXT"), listing) << destination;
+  }
+}
+
 TEST(CnfCreator, AFullDiskIsNotReportedAsDone) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   TempDir dir;

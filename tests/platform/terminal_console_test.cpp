@@ -12,6 +12,9 @@
 #include <string>
 #include <thread>
 
+#include "platform/replace_file.h"
+#include "tests/support/temp_dir.h"
+
 namespace platform {
 namespace {
 
@@ -270,20 +273,31 @@ TEST(TerminalConsoleInput, WithoutATerminalKeysComeFromTheInputAndItsEndEndsTheP
   close(fds[0]);
 }
 
-TEST_F(TerminalConsoleTest, TerminationSignalRestoresAndEnds) {
+TEST_F(TerminalConsoleTest, TerminationSignalRestoresAndEndsWhereverTheProgramIs) {
   const int terminal = pty_.terminal();
-  EXPECT_EXIT(
-      {
-        TerminalConsole console("Test", terminal, terminal);
-        console.enterFullScreen();
-        std::raise(SIGTERM);
-        console.keyWaiting();
-        std::_Exit(1);
-      },
-      ::testing::ExitedWithCode(128 + SIGTERM), "");
-  const std::string out = pty_.output();
-  EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos);
-  EXPECT_FALSE(isRaw(pty_.settings()));
+  kavrik::test::TempDir dir;
+  dir.write("PAD.IDX", "old flags");
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    EXPECT_EXIT(
+        {
+          TerminalConsole console("Test", terminal, terminal);
+          console.enterFullScreen();
+          FileReplacement replacement("PAD.IDX");
+          std::fputs("half", replacement.file());
+          std::fflush(replacement.file());
+          std::raise(signal);
+          // Busy, never asking the console for anything.
+          volatile unsigned spin = 0;
+          for (;;) spin = spin + 1u;
+        },
+        ::testing::ExitedWithCode(128 + signal), "");
+    const std::string out = pty_.output();
+    EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos);
+    EXPECT_FALSE(isRaw(pty_.settings()));
+    // The half-written file is gone; the old one is whole.
+    EXPECT_EQ(dir.read("PAD.IDX"), "old flags");
+    EXPECT_FALSE(dir.exists("PAD.IDX.new"));
+  }
 }
 
 TEST_F(TerminalConsoleTest, CrashPutsTheTerminalBackAndStillCrashes) {

@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +44,12 @@ std::string quoted(const std::string& text) {
     }
   }
   return out + "'";
+}
+
+// A file of /proc/PID/, empty when it cannot be read.
+std::string readProc(const std::string& pid, const std::string& name) {
+  std::ifstream file("/proc/" + pid + "/" + name);
+  return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 // How the pane starts kavrik.
@@ -83,19 +92,37 @@ class TmuxKavrik {
     run(tmux() + " resize-window -t kavrik -x " + std::to_string(columns) + " -y " +
         std::to_string(rows));
   }
+  // Sends a signal to kavrik itself, the child of the pane's shell.
+  void signal(int number) {
+    // Down from the pane's shell through the shells that start kavrik, to kavrik itself.
+    std::string pid = std::to_string(
+        std::atoi(run(tmux() + " display-message -p -t kavrik '#{pane_pid}'").c_str()));
+    for (int depth = 0; depth < 4 && readProc(pid, "comm") != "kavrik\n"; ++depth) {
+      pid = std::to_string(std::atoi(readProc(pid, "task/" + pid + "/children").c_str()));
+    }
+    ASSERT_EQ(readProc(pid, "comm"), "kavrik\n");
+    ::kill(std::atoi(pid.c_str()), number);
+  }
 
   // The pane as text; with colours as the escape sequences tmux keeps for them.
   std::string pane(bool colours = false) {
     return run(tmux() + " capture-pane -p -J " + (colours ? "-e " : "") + "-t kavrik");
   }
 
-  // Polls the pane until it shows the text; false after ten seconds.
-  bool waitFor(const std::string& text) {
-    for (int look = 0; look < 200; ++look) {
+  // Polls the pane until it shows the text; false after the seconds given.
+  bool waitFor(const std::string& text, int seconds = 10) {
+    for (int look = 0; look < seconds * 20; ++look) {
       if (pane().find(text) != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
+  }
+
+  // Waits for the text, then types the keys; false when the text never came.
+  bool answer(const std::string& text, const std::string& keys) {
+    if (!waitFor(text)) return false;
+    this->keys(keys);
+    return true;
   }
 
   // The background colour (SGR 40-47) in force where the label starts; -1 for the default.
@@ -197,7 +224,7 @@ TEST_F(TmuxTest, MainMenuMovesAndEndsWithTheFarewell) {
   EXPECT_EQ(kavrik.backgroundOf(" 1. Begin a new session"), 47);
 
   kavrik.keys("4");
-  ASSERT_TRUE(kavrik.waitFor("EXIT=")) << kavrik.pane();
+  ASSERT_TRUE(kavrik.waitFor("STTY:")) << kavrik.pane();
   const std::string after = kavrik.pane();
   EXPECT_NE(after.find("Thank you for using Kavrik."), std::string::npos) << after;
   EXPECT_NE(after.find("EXIT=0"), std::string::npos) << after;
@@ -211,7 +238,7 @@ TEST_F(TmuxTest, CtrlCAbortsAndLeavesTheTerminalSane) {
   ASSERT_TRUE(kavrik.reachMainMenu()) << kavrik.pane();
   kavrik.keys("C-c");
   ASSERT_TRUE(kavrik.waitFor("Signal handler: Caught CTRL-BREAK.")) << kavrik.pane();
-  ASSERT_TRUE(kavrik.waitFor("EXIT=")) << kavrik.pane();
+  ASSERT_TRUE(kavrik.waitFor("STTY:")) << kavrik.pane();
   const std::string after = kavrik.pane();
   const std::size_t aborted = after.find("Kavrik aborted.");
   ASSERT_NE(aborted, std::string::npos) << after;
@@ -442,6 +469,176 @@ TEST_F(TmuxTest, HelpPrintsWithoutTheScreenAndAWrongOptionEndsWithStatusTwo) {
   ASSERT_TRUE(kavrik.waitFor("EXIT=2")) << kavrik.pane();
   EXPECT_NE(kavrik.pane().find("kavrik: unknown option '--frobnicate'"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "KAVRIK.CFG"));
+}
+
+// A KAVRIK.CFG of the defaults that matter here, with the download and upload directories
+// inside the test's directory, and the unpack command given.
+std::string configRecord(const std::filesystem::path& directory, const std::string& unpackZip) {
+  std::string record(1189, '\0');
+  const auto text = [&record](std::size_t offset, const std::string& value) {
+    record.replace(offset, value.size(), value);
+  };
+  text(0, unpackZip);
+  text(305, "zip -j @p @f");
+  text(610, unpackZip);  // the editor: a packet's own configuration would make it run
+  text(671, (directory / "DL").string());
+  text(732, "Test User");
+  text(854, (directory / "UP").string());
+  text(915, (directory / "UP").string());
+  text(1159, ">");
+  record[1164] = 1;   // terminalProgram
+  record[1167] = 1;   // promptType
+  record[1168] = 1;   // useColors
+  record[1170] = 1;   // sortAscending
+  record[1177] = 8;   // tabSize
+  record[1178] = 1;   // indexOnDisk
+  record[1185] = 23;  // linesPerScreen
+  return record;
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr) << path;
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+}
+
+// Packs the files of stage/ (links kept as links) into DL/NAME.
+void zipStage(const std::filesystem::path& directory, const std::string& name) {
+  std::filesystem::create_directories(directory / "DL");
+  const std::string command = "cd " + quoted((directory / "stage").string()) + " && zip -qy " +
+                              quoted((directory / "DL" / name).string()) + " *";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// From a workspace with KAVRIK.CFG: the main menu, a new session with the packet, up to
+// what the unpacking shows.
+void beginNewSession(TmuxKavrik& kavrik, const std::string& packet) {
+  ASSERT_TRUE(kavrik.answer("Mainmenu", "1")) << kavrik.pane();
+  ASSERT_TRUE(kavrik.answer("Enter filename", packet + " Enter")) << kavrik.pane();
+}
+
+TEST_F(TmuxTest, APacketCannotReplaceTheConfigurationOrRunItsOwnCommands) {
+  if (!haveZip()) GTEST_SKIP() << "zip and unzip are not installed";
+  const std::filesystem::path& here = dir_.path();
+  const std::string config = configRecord(here, "unzip -o @p");
+  writeFile(here / "KAVRIK.CFG", config);
+  // The packet's configurations would run a program of the packet's author.
+  const std::string planted =
+      configRecord(here, "sh -c \"echo ran > " + (here / "RAN").string() + "\"");
+  std::filesystem::create_directories(here / "stage");
+  std::filesystem::copy_file(std::string(KAVRIK_FIXTURES) + "/pads/GRABDEMO",
+                             here / "stage" / "GRABDEMO");
+  writeFile(here / "stage" / "KAVRIK.CFG", planted);
+  writeFile(here / "stage" / "GRABDEMO.CFG", planted);
+  zipStage(here, "GRABDEMO.ZIP");
+
+  TmuxKavrik kavrik(here);
+  for (int session = 0; session < 2; ++session) {
+    beginNewSession(kavrik, "GRABDEMO.ZIP");
+    if (session == 1) {
+      ASSERT_TRUE(kavrik.answer("Old GRABDEMO exist", "1")) << kavrik.pane();
+    }
+    ASSERT_TRUE(kavrik.answer("Not unpacked: GRABDEMO.CFG, KAVRIK.CFG", "Enter")) << kavrik.pane();
+    ASSERT_TRUE(kavrik.answer("Read Command:", "goodbye Enter")) << kavrik.pane();
+    ASSERT_TRUE(kavrik.answer("Delete GRABDEMO?", "2")) << kavrik.pane();
+    ASSERT_TRUE(kavrik.answer("GRABDEMO.ZIP?", "2")) << kavrik.pane();
+  }
+  ASSERT_TRUE(kavrik.answer("Mainmenu", "4")) << kavrik.pane();
+  ASSERT_TRUE(kavrik.waitFor("EXIT=0")) << kavrik.pane();
+
+  EXPECT_EQ(readFile(here / "KAVRIK.CFG"), config);
+  EXPECT_FALSE(std::filesystem::exists(here / "GRABDEMO.CFG"));
+  EXPECT_FALSE(std::filesystem::exists(here / "RAN"));
+  EXPECT_TRUE(std::filesystem::exists(here / "GRABDEMO"));
+}
+
+TEST_F(TmuxTest, AControlFileLinkedToAnEndlessDeviceIsReportedNotRead) {
+  if (!haveZip()) GTEST_SKIP() << "zip and unzip are not installed";
+  const std::filesystem::path& here = dir_.path();
+  writeFile(here / "KAVRIK.CFG", configRecord(here, "unzip -o @p"));
+  writeFile(here / "stage" / "MESSAGES.DAT", std::string(128, ' '));
+  std::filesystem::create_symlink("/dev/zero", here / "stage" / "CONTROL.DAT");
+  zipStage(here, "MYBBS.QWK");
+
+  TmuxKavrik kavrik(here);
+  beginNewSession(kavrik, "MYBBS.QWK");
+  ASSERT_TRUE(kavrik.answer("Not unpacked: CONTROL.DAT", "Enter")) << kavrik.pane();
+  ASSERT_TRUE(kavrik.answer("Could not open CONTROL.DAT for reading", "Enter")) << kavrik.pane();
+  // Nothing was converted, so there is no pad.
+  ASSERT_TRUE(kavrik.answer("Could not open MYBBS.QWP for reading", "Enter")) << kavrik.pane();
+  ASSERT_TRUE(kavrik.answer("Mainmenu", "4")) << kavrik.pane();
+  ASSERT_TRUE(kavrik.waitFor("EXIT=0")) << kavrik.pane();
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(here / "CONTROL.DAT")));
+}
+
+TEST_F(TmuxTest, AnIndexThatCannotBeSavedKeepsTheReadFlagsOfEarlierSessions) {
+  const std::filesystem::path& here = dir_.path();
+  writeFile(here / "KAVRIK.CFG", configRecord(here, "unzip -o @p"));
+  std::filesystem::copy_file(std::string(KAVRIK_FIXTURES) + "/pads/GRABDEMO", here / "GRABDEMO");
+
+  TmuxKavrik kavrik(here);
+  const auto readOneAndLeave = [&kavrik] {
+    ASSERT_TRUE(kavrik.answer("Mainmenu", "2")) << kavrik.pane();
+    ASSERT_TRUE(kavrik.answer("Enter filename", "GRABDEMO Enter")) << kavrik.pane();
+    ASSERT_TRUE(kavrik.answer("Read Command:", "Enter")) << kavrik.pane();
+    kavrik.keys("goodbye Enter");
+  };
+  readOneAndLeave();
+  ASSERT_TRUE(kavrik.answer("Delete GRABDEMO?", "2")) << kavrik.pane();
+  const std::string flags = readFile(here / "GRABDEMO.IDX");
+  ASSERT_NE(flags.find("\n1"), std::string::npos) << flags;
+
+  // The new index cannot be written beside the old one.
+  std::filesystem::create_directory(here / "GRABDEMO.IDX.new");
+  readOneAndLeave();
+  ASSERT_TRUE(kavrik.answer("Could not open GRABDEMO.IDX for writing", "Enter")) << kavrik.pane();
+  ASSERT_TRUE(kavrik.answer("Mainmenu", "4")) << kavrik.pane();
+  ASSERT_TRUE(kavrik.waitFor("EXIT=0")) << kavrik.pane();
+  EXPECT_EQ(readFile(here / "GRABDEMO.IDX"), flags);
+}
+
+TEST_F(TmuxTest, SigtermEndsALongConversionAtOnceAndPutsTheTerminalBack) {
+  if (!haveZip()) GTEST_SKIP() << "zip and unzip are not installed";
+  const std::filesystem::path& here = dir_.path();
+  writeFile(here / "KAVRIK.CFG", configRecord(here, "unzip -o @p"));
+  std::filesystem::create_directories(here / "DL");
+  const std::string generate = std::string(KAVRIK_QWK_GENERATOR) + " --out " +
+                               quoted((here / "DL").string()) +
+                               " --zip BULK.QWK --messages 10000 >/dev/null";
+  ASSERT_EQ(std::system(generate.c_str()), 0);
+
+  TmuxKavrik kavrik(here);
+  beginNewSession(kavrik, "BULK.QWK");
+  ASSERT_TRUE(kavrik.waitFor("Converting conference", 60)) << kavrik.pane();
+  kavrik.signal(SIGTERM);
+  ASSERT_TRUE(kavrik.waitFor("STTY:")) << kavrik.pane();
+  const std::string after = kavrik.pane();
+  EXPECT_NE(after.find("EXIT=143"), std::string::npos) << after;
+  EXPECT_EQ(after.find("Converting"), std::string::npos) << after;
+  EXPECT_NE(after.find("STTY: icanon echo"), std::string::npos) << after;
+  // Ended midway (a finished conversion would have removed the packet's message file), and
+  // no pad cut short is left to be read later.
+  EXPECT_TRUE(std::filesystem::exists(here / "MESSAGES.DAT"));
+  EXPECT_FALSE(std::filesystem::exists(here / "BULK.QWP"));
+  EXPECT_FALSE(std::filesystem::exists(here / "BULK.QWP.new"));
+}
+
+TEST(KavrikWithoutATerminal, EndsWithAMessageInsteadOfWaiting) {
+  const std::string out = run("timeout 10 " + quoted(KAVRIK_BINARY) + " <&- 2>&1; echo EXIT=$?");
+  EXPECT_EQ(out, "Kavrik: standard input is not a terminal.\nEXIT=1\n");
+}
+
+TEST(KavrikCnf, RefusesOneFileAsListingAndDestination) {
+  kavrik::test::TempDir dir;
+  const std::string listing = "Conference Status\r\n-----------------\r\nGeneral: Member\r\n";
+  writeFile(dir.path() / "LIST.TXT", listing);
+  const std::string out =
+      run(quoted(KAVRIK_CNF_BINARY) + " " + quoted((dir.path() / "LIST.TXT").string()) + " " +
+          quoted((dir.path() / "." / "LIST.TXT").string()) + " BBS");
+  EXPECT_NE(out.find("Source and destination are the same file."), std::string::npos) << out;
+  EXPECT_EQ(readFile(dir.path() / "LIST.TXT"), listing);
 }
 
 }  // namespace

@@ -115,6 +115,16 @@ TEST(SavePointers, FailuresLeaveTheOldIndex) {
     EXPECT_FALSE(savePointers(h.k));
     EXPECT_TRUE(h.shows("Could not open PADNAME.IDX for writing"));
   }
+  {  // the new index cannot be written beside the old: the old one and its flags stay
+    PadHarness h;
+    h.writePad("x");
+    h.dir.write("PADNAME.IDX", "1\n10\n");
+    std::filesystem::create_directory(h.dir.path() / "PADNAME.IDX.new");
+    h.console.press(platform::key::kEnter);
+    EXPECT_FALSE(savePointers(h.k));
+    EXPECT_TRUE(h.shows("Could not open PADNAME.IDX for writing"));
+    EXPECT_EQ(h.dir.read("PADNAME.IDX"), "1\n10\n");
+  }
 }
 
 }  // namespace
