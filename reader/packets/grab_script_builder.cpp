@@ -8,6 +8,7 @@
 #include "common/text_conversions.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
+#include "reader/config/data_files.h"
 #include "reader/kavrik.h"
 #include "reader/packets/grab_script_blocks.h"
 #include "reader/packets/return_packet_steps.h"
@@ -35,12 +36,6 @@ constexpr std::array<TerminalProgram, 3> kPrograms = {{
     {ScriptLanguage::GaLink, "GLINK.CFS", ".scr", ""},
     {ScriptLanguage::Telemate, "TELEMATE.CFS", ".scr", "TMS"},
 }};
-
-// Where a template is found. The current directory, for now; the data-file lookup of the
-// help screens takes this over once there is one.
-std::string templatePath(std::string_view name) {
-  return std::string(name);
-}
 
 // Copies the template's lines after the line beginning with start up to the line
 // beginning with end (or the end of the template), the main routine's script-name line
@@ -74,7 +69,7 @@ void buildGrabScript(Kavrik& k, std::string_view scriptDir, std::string_view pad
       return;
     }
     const platform::FilePtr templateFile =
-        platform::openFile(templatePath(program.templateName), "rb");
+        platform::openFile(findDataFile(k, program.templateName), "rb");
     if (!templateFile) {
       screen.setCursorShape(platform::CursorShape::Normal);
       builderFailure(k, "Unable to open " + std::string(program.templateName) + " for reading",

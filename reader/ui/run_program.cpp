@@ -144,6 +144,11 @@ std::string execErrorText(const StartResult& result) {
   }
 }
 
+std::string notStartedText(const ProgramCall& call) {
+  if (call.program.empty()) return "no program is configured";
+  return "could not start " + call.program;
+}
+
 std::string runWithScreenSaved(UiContext& k, const ProgramCall& call) {
   return execErrorText(runProgramScreenSaved(k, call));
 }

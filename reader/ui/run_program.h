@@ -61,6 +61,9 @@ StartResult runProgram(UiContext& k, const ProgramCall& call);
 
 // Empty when the program ran; otherwise "Exec error: ..." for the DOS error number.
 std::string execErrorText(const StartResult& result);
+// Shown with an exec error text: the program that could not be started, so that the user
+// knows what to install or configure.
+std::string notStartedText(const ProgramCall& call);
 
 // The usual way to run a child: the whole screen saved and cleared (grey on black), the
 // program run, the screen put back. Returns execErrorText of the run; reporting it is the
