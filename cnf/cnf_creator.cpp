@@ -169,10 +169,17 @@ std::string_view convertListing(common::DosTextReader& listing, std::FILE* desti
 
 int runCnfCreator(const std::vector<std::string>& args, std::ostream& console) {
   ConsoleRow row(console);
+  if (args.size() == 1 && args[0] == "--version") {
+    row.write("Kavrik .CNF creator v");
+    row.write(kVersion);
+    row.write("\n");
+    row.flush();
+    return 0;
+  }
   row.write("\nKavrik .CNF creator v");
   row.write(kVersion);
   row.write("\n\n");
-  if (args.size() < 3) {
+  if (args.size() < 3 || args[0] == "--help") {
     row.write(kUsage);
     return 0;
   }

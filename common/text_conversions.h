@@ -34,6 +34,8 @@ inline void convertCharset(std::string& line, CharsetConversion conversion) {
 
 // The text with a-z in upper case, as DOS upper-cases names; every other byte stays.
 std::string upperCase(std::string_view text);
+// A-Z in lower case; every other byte stays.
+std::string lowerCase(std::string_view text);
 
 // Removes every c from the end of the line.
 void stripTrailing(std::string& line, char c);

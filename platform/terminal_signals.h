@@ -20,6 +20,17 @@ void drainPipe();
 
 bool takeInterrupt();  // SIGINT
 bool takeResize();     // SIGWINCH
+bool takeContinue();   // SIGCONT
+
+// SIGTSTP: caught (taken with takeStop) while the program owns the terminal, so that it can
+// put the terminal back before it stops; its default action otherwise, so that a child
+// program and the program stop together as the shell expects.
+void catchStop(bool caught);
+bool takeStop();
+// Whether the program was started with SIGTSTP ignored: then it never stops.
+bool stopIgnored();
+// Stops the process group as SIGTSTP's default action does; returns once it is continued.
+void stopProcess();
 
 // What a crash must undo: bytes for the output terminal and, when it is set, the input
 // terminal's attributes. Kept in static storage for the handler.

@@ -15,6 +15,7 @@
 #include "reader/reading/mark_menu.h"
 #include "reader/reading/prompt_line.h"
 #include "reader/reading/read_mode_commands.h"
+#include "reader/reading/replies_mode.h"
 #include "reader/reading/save_commands.h"
 #include "reader/reading/system_info.h"
 #include "reader/reading/writing_commands.h"
@@ -39,6 +40,7 @@ std::string padBaseNameOf(std::string_view padFileName);
 // False when every read flag is set.
 bool placeAtFirstUnread(Kavrik& k);
 Next carryOut(Kavrik& k);
+RepliesResult repliesCommand(Kavrik& k);
 
 }  // namespace
 
@@ -169,6 +171,23 @@ bool isNumber(std::string_view word) {
   return true;
 }
 
+RepliesResult repliesCommand(Kavrik& k) {
+  k.readMode.currentConference = k.header.conference;
+  const RepliesResult result = repliesMode(k, k.config.get(cfg::uploadDir), k.readMode.padBaseName);
+  switch (result) {
+    case RepliesResult::Next:
+      firstUnreadAfterReplies(k);
+      break;
+    case RepliesResult::Goodbye:
+      break;
+    case RepliesResult::Read:
+      noCurrentMessage(k);
+      say(k, "\n");
+      break;
+  }
+  return result;
+}
+
 Next carryOut(Kavrik& k) {
   const std::string& word = k.readMode.words.word[0];
   const int wordCount = k.readMode.wordCount;
@@ -200,7 +219,7 @@ Next carryOut(Kavrik& k) {
         if (pickCommand(k)) return Next::Goodbye;
         break;
       case Command::Replies:
-        say(k, notAvailableText);
+        if (repliesCommand(k) == RepliesResult::Goodbye) return Next::Goodbye;
         break;
       case Command::Os:
         osCommand(k);
@@ -218,7 +237,7 @@ Next carryOut(Kavrik& k) {
         splitCommand(k, wordCount);
         break;
       case Command::Resign:
-        say(k, k.session.isOmen ? "\nResign is not available in OMEN system.\n" : notAvailableText);
+        resignCommand(k);
         break;
       case Command::Join:
         joinCommand(k);

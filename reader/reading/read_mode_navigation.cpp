@@ -261,6 +261,26 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && padtext::startsWithIgnoringCase(a, b);
 }
 
+void firstUnreadAfterReplies(Kavrik& k) {
+  ReadModeState& state = k.readMode;
+  state.searchFloor = 0;
+  const int found = firstUnreadFrom(k, 0);
+  if (found > lastMessage(k)) {
+    say(k, noUnreadAnywhereText);
+    k.session.allRead = true;
+    say(k, "\n");
+    noCurrentMessage(k);
+    return;
+  }
+  setCurrent(k, found);
+  say(k, "\n");
+  readSummary(k, found);
+  showConferenceStatus(k, found);
+  say(k, "\n");
+  noCurrentMessage(k);
+  state.awaitingNextConference = false;
+}
+
 namespace {
 
 int firstUnreadFrom(const Kavrik& k, int n) {

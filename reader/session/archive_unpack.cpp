@@ -38,7 +38,10 @@ ArchiveUnpack unpackArchive(UiContext& k, ProgramCall call, std::string_view pad
   }
   call.workingDirectory = privateDirectory.path();
   result.error = runWithScreenSaved(k, call);
-  if (!result.error.empty()) return result;
+  if (!result.error.empty()) {
+    result.notStarted = notStartedText(call);
+    return result;
+  }
 
   for (const platform::DirectoryEntry& entry : platform::listDirectory(privateDirectory.path())) {
     const std::filesystem::path from = std::filesystem::path(privateDirectory.path()) / entry.name;

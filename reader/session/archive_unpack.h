@@ -17,6 +17,8 @@ struct UiContext;
 struct ArchiveUnpack {
   // Empty when the unpacker ran; else what tells the user why not (an exec error text).
   std::string error;
+  // With an exec error: the program that could not be started, for the status line.
+  std::string notStarted;
   // The entries of the archive left out, sorted by name.
   std::vector<std::string> refused;
 };

@@ -66,7 +66,11 @@ int unpackPacket(Kavrik& k, std::string_view packetPath) {
   const ArchiveUnpack unpacked = unpackArchive(k, std::move(call), k.session.padBase);
   if (!unpacked.error.empty()) {
     notice(k, unpacked.error);
-    pressAnyKey(k);
+    if (unpacked.notStarted.empty()) {
+      pressAnyKey(k);
+    } else {
+      pressAnyKey(k, unpacked.notStarted);
+    }
     return unpackFailed;
   }
   reportRefusedFiles(k, unpacked.refused);

@@ -43,7 +43,8 @@ void messageBox(UiContext& k, int centreColumn, int row, int frameColour, int ba
   screen.writeText(" ");
   screen.writeText(text);
 
-  if (delayMs > 0) k.console.pauseMs(delayMs);
+  // A key ends a timed notice early; it answers nothing that follows.
+  if (delayMs > 0) k.console.pauseUnlessKey(delayMs);
   if (restore) screen.restoreRect(left, top, right, bottom, under);
   screen.setWindow(1, 1, platform::Screen::kColumns, platform::Screen::kRows);
 }

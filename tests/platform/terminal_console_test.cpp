@@ -206,6 +206,24 @@ TEST_F(TerminalConsoleTest, WaitAfterChildShowsItsTextBelowTheChildAndTakesOneKe
   EXPECT_EQ(console.readKey(), 'x') << "only the one key was taken";
 }
 
+// A timed notice: keys typed before it stay for what follows; a key pressed while it
+// stands ends it and is gone.
+TEST_F(TerminalConsoleTest, AKeyEndsATimedNoticeAndIsDropped) {
+  TerminalConsole console("Test", pty_.terminal(), pty_.terminal());
+  console.enterFullScreen();
+  pty_.type("a");
+  EXPECT_FALSE(console.pauseUnlessKey(30));
+  std::thread presser([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pty_.type("\x1b[B");  // Down: two codes, one key
+  });
+  EXPECT_TRUE(console.pauseUnlessKey(60'000));
+  presser.join();
+  EXPECT_EQ(console.readKey(), 'a');
+  EXPECT_FALSE(console.keyWaiting());
+  console.leaveFullScreen();
+}
+
 TEST_F(TerminalConsoleTest, SmallTerminalShowsANoticeThenRepaints) {
   TerminalConsole console("Test", pty_.terminal(), pty_.terminal());
   console.enterFullScreen();
@@ -217,7 +235,7 @@ TEST_F(TerminalConsoleTest, SmallTerminalShowsANoticeThenRepaints) {
   std::raise(SIGWINCH);
   console.present();
   const std::string notice = pty_.output();
-  EXPECT_NE(notice.find("Test needs a terminal of at least 80x25 characters; this one is 60x20."),
+  EXPECT_NE(notice.find("Test needs a terminal of at least 80x24 characters; this one is 60x20."),
             std::string::npos)
       << notice;
   EXPECT_EQ(notice.find("Screen"), std::string::npos);

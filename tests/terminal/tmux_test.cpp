@@ -9,11 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "tools/qwk_packet_generator.h"
 
 namespace {
 
@@ -44,22 +47,45 @@ std::string quoted(const std::string& text) {
   return out + "'";
 }
 
+// A file of /proc/PID/, empty when it cannot be read.
+std::string readProc(const std::string& pid, const std::string& name) {
+  std::ifstream file("/proc/" + pid + "/" + name);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// How the pane starts kavrik.
+struct Start {
+  std::string arguments = {};    // for kavrik's command line, quoted as the shell needs
+  std::string environment = {};  // further NAME=value words for kavrik's environment
+  // The pane runs an interactive shell that starts kavrik, so that Ctrl-Z stops it and fg
+  // brings it back; the test calls reportExit once kavrik has ended.
+  bool jobControl = false;
+  std::string binary = KAVRIK_BINARY;
+};
+
 // One tmux server of our own (its own socket), one 80x25 window running kavrik in a
 // directory of its own. When kavrik ends, the pane's shell prints the exit status and the
 // terminal's line settings, and stays so that the test can read them.
 class TmuxKavrik {
  public:
-  // environment: further NAME=value words for kavrik's environment.
-  explicit TmuxKavrik(const std::filesystem::path& directory, const std::string& environment = "")
+  explicit TmuxKavrik(const std::filesystem::path& directory, const Start& start = {})
       : socket_("kavrik-test-" + std::to_string(getpid()) + "-" + std::to_string(++count_)) {
-    const std::string script = "cd " + quoted(directory.string()) +
-                               " && env TERM=xterm-256color HOME=" + quoted(directory.string()) +
-                               " " + environment + " " + quoted(KAVRIK_BINARY) +
-                               "; echo EXIT=$?; echo STTY: $(stty -a | tr ' ;' '\\n\\n' | grep -E "
-                               "-x -e '-?(icanon|echo)'); "
-                               "exec sleep 600";
+    const std::string environment =
+        "env TERM=xterm-256color XDG_DATA_HOME= HOME=" + quoted(directory.string()) + " " +
+        start.environment + " ";
+    const std::string command = quoted(start.binary) + " " + start.arguments;
+    const std::string script =
+        "cd " + quoted(directory.string()) + " && " +
+        (start.jobControl
+             ? "exec " + environment + "PS1='$ ' bash --norc --noprofile -i"
+             : environment + "sh -c " + quoted(command + "; " + kReport) + "; exec sleep 600");
     run(tmux() + " -f /dev/null new-session -d -x 80 -y 25 -s kavrik " + quoted(script));
+    if (start.jobControl) keys(quoted(command) + " Enter");
   }
+
+  // Typed into the interactive shell after kavrik: its exit status and line settings.
+  void reportExit() { keys(quoted(kReport) + " Enter"); }
+
   ~TmuxKavrik() { run(tmux() + " kill-server 2>/dev/null"); }
 
   void keys(const std::string& keys) { run(tmux() + " send-keys -t kavrik " + keys); }
@@ -69,15 +95,14 @@ class TmuxKavrik {
   }
   // Sends a signal to kavrik itself, the child of the pane's shell.
   void signal(int number) {
-    const std::string shell = std::to_string(
+    // Down from the pane's shell through the shells that start kavrik, to kavrik itself.
+    std::string pid = std::to_string(
         std::atoi(run(tmux() + " display-message -p -t kavrik '#{pane_pid}'").c_str()));
-    FILE* children = std::fopen(("/proc/" + shell + "/task/" + shell + "/children").c_str(), "r");
-    ASSERT_NE(children, nullptr);
-    int child = 0;
-    const int found = std::fscanf(children, "%d", &child);
-    std::fclose(children);
-    ASSERT_EQ(found, 1);
-    ::kill(child, number);
+    for (int depth = 0; depth < 4 && readProc(pid, "comm") != "kavrik\n"; ++depth) {
+      pid = std::to_string(std::atoi(readProc(pid, "task/" + pid + "/children").c_str()));
+    }
+    ASSERT_EQ(readProc(pid, "comm"), "kavrik\n");
+    ::kill(std::atoi(pid.c_str()), number);
   }
 
   // The pane as text; with colours as the escape sequences tmux keeps for them.
@@ -137,6 +162,12 @@ class TmuxKavrik {
 
  private:
   std::string tmux() const { return "tmux -L " + socket_; }
+
+  // Prints the exit status and the terminal's line settings. Typed into a shell, the line
+  // itself stays on the pane: the marker is spelt so that only its output reads "EXIT=".
+  static constexpr const char* kReport =
+      "printf 'EXI''T=%s\\n' $?; echo STTY: $(stty -a | tr ' ;' '\\n\\n' | grep -E -x -e "
+      "'-?(icanon|echo)')";
 
   static inline int count_ = 0;
   std::string socket_;
@@ -225,6 +256,10 @@ TEST_F(TmuxTest, AWholeSessionHandsTheTerminalToItsChildren) {
   if (!haveZip()) GTEST_SKIP() << "zip and unzip are not installed";
   const std::filesystem::path download = stageGrabDemo();
 
+  std::filesystem::create_directories(dir_.path() / "kavrik" / "script");
+  std::filesystem::copy_file(std::string(KAVRIK_SOURCE_DIR) + "/templates/TELIX.CFS",
+                             dir_.path() / "TELIX.CFS");
+
   TmuxKavrik kavrik(dir_.path());
   ASSERT_TRUE(readGrabDemo(kavrik)) << kavrik.pane();
 
@@ -238,8 +273,11 @@ TEST_F(TmuxTest, AWholeSessionHandsTheTerminalToItsChildren) {
   EXPECT_EQ(back.find("handed-42"), std::string::npos) << back;
   EXPECT_NE(back.find("Welcome to Kavrik"), std::string::npos) << back;
 
-  // Keys reach the program again one by one, not a line at a time.
+  // Keys reach the program again one by one, not a line at a time. The upload script is
+  // built from the shipped template; its compiler is not on this host.
   kavrik.keys("goodbye Enter");
+  ASSERT_TRUE(kavrik.waitFor("Exec error")) << kavrik.pane();
+  kavrik.keys("Space");
   ASSERT_TRUE(kavrik.waitFor("Delete GRABDEMO?")) << kavrik.pane();
   kavrik.keys("1");
   ASSERT_TRUE(kavrik.waitFor("GRABDEMO.ZIP?")) << kavrik.pane();
@@ -252,6 +290,7 @@ TEST_F(TmuxTest, AWholeSessionHandsTheTerminalToItsChildren) {
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "GRABDEMO"));
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "GRABDEMO.IDX"));
   EXPECT_TRUE(std::filesystem::exists(download / "GRABDEMO.ZIP"));
+  EXPECT_TRUE(std::filesystem::exists(dir_.path() / "kavrik" / "script" / "grabdemo.slt"));
 }
 
 std::string readFile(const std::filesystem::path& path) {
@@ -277,7 +316,7 @@ TEST_F(TmuxTest, AReplyIsWrittenWithTheUsersEditor) {
              "#!/bin/sh\necho \"editing $1\"\nsleep 1\nprintf 'Terminal answer.\\n' >> \"$1\"\n");
   std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
 
-  TmuxKavrik kavrik(dir_.path(), "VISUAL=" + quoted(editor.string()));
+  TmuxKavrik kavrik(dir_.path(), {.environment = "VISUAL=" + quoted(editor.string())});
   ASSERT_TRUE(readGrabDemo(kavrik)) << kavrik.pane();
   kavrik.keys("Enter");
   ASSERT_TRUE(kavrik.waitFor("Hello all,")) << kavrik.pane();
@@ -306,16 +345,217 @@ TEST_F(TmuxTest, AReplyIsWrittenWithTheUsersEditor) {
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "KAVRIK.MSG"));
 }
 
+// A whole QWK session: the packet read, one message answered, and at "goodbye" the reply
+// packet made by the real zip, whose PADBASE.MSG is checked here to the byte.
+TEST_F(TmuxTest, AQwkSessionEndsWithAReplyPacket) {
+  if (!haveZip()) GTEST_SKIP() << "zip and unzip are not installed";
+  const std::filesystem::path download = dir_.path() / "kavrik" / "download";
+  const std::filesystem::path upload = dir_.path() / "kavrik" / "upload";
+  std::filesystem::create_directories(download);
+  std::filesystem::create_directories(upload);
+  kavrik::qwkgen::Packet packet;
+  packet.bbsId = "TESTBBS";
+  kavrik::qwkgen::Message question;
+  question.number = 4711;
+  question.from = "Ann Author";
+  question.to = "All";
+  question.subject = "Anyone there?";
+  question.text = "Is anybody reading this?\n";
+  packet.conferences = {{0, "Main Board", {}, {}, true}, {7, "Programming", {question}, {}, true}};
+  const std::filesystem::path stage = dir_.path() / "stage";
+  const std::vector<std::string> files = kavrik::qwkgen::writePacket(packet, stage);
+  ASSERT_FALSE(files.empty());
+  ASSERT_TRUE(kavrik::qwkgen::zipPacket(stage, files, download / "TESTBBS.QWK"));
+
+  const std::filesystem::path editor = dir_.path() / "editor.sh";
+  dir_.write("editor.sh", "#!/bin/sh\nprintf 'Yes, here.\\n' >> \"$1\"\n");
+  std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+  TmuxKavrik kavrik(dir_.path(), {.environment = "VISUAL=" + quoted(editor.string())});
+  ASSERT_TRUE(kavrik.reachMainMenu()) << kavrik.pane();
+  kavrik.keys("1");
+  ASSERT_TRUE(kavrik.waitFor("Enter filename")) << kavrik.pane();
+  kavrik.keys("TESTBBS.QWK Enter");
+  ASSERT_TRUE(kavrik.waitFor("Read Command:")) << kavrik.pane();
+  kavrik.keys("Enter");
+  ASSERT_TRUE(kavrik.waitFor("Is anybody reading this?")) << kavrik.pane();
+  kavrik.keys("reply Enter");
+  for (const char* prompt :
+       {"Conference: Programming", "Subject of message:", "Include original message (Enter=Y): ",
+        "Private message (Enter=N): "}) {
+    ASSERT_TRUE(kavrik.waitFor(prompt)) << kavrik.pane();
+    kavrik.keys(std::string(prompt).starts_with("Include") ? "n" : "Enter");
+  }
+  ASSERT_TRUE(kavrik.waitFor("Message saved.")) << kavrik.pane();
+  kavrik.keys("goodbye Enter");
+  ASSERT_TRUE(kavrik.waitFor("Delete TESTBBS.QWP?")) << kavrik.pane();
+  kavrik.keys("2");
+  ASSERT_TRUE(kavrik.waitFor("Delete")) << kavrik.pane();
+  kavrik.keys("2");
+  ASSERT_TRUE(kavrik.waitFor("Mainmenu")) << kavrik.pane();
+  kavrik.keys("4");
+  ASSERT_TRUE(kavrik.waitFor("EXIT=0")) << kavrik.pane();
+
+  ASSERT_TRUE(std::filesystem::exists(upload / "TESTBBS.REP"));
+  EXPECT_FALSE(std::filesystem::exists(upload / "TESTBBS.MSG"));
+  EXPECT_FALSE(std::filesystem::exists(upload / "TESTBBS.1"));
+  ASSERT_EQ(std::system(("cd " + quoted(stage.string()) + " && unzip -q " +
+                         quoted((upload / "TESTBBS.REP").string()))
+                            .c_str()),
+            0);
+  const std::string msg = readFile(stage / "TESTBBS.MSG");
+  ASSERT_EQ(msg.size(), 3u * 128) << msg;
+  EXPECT_EQ(msg.substr(0, 128), "TESTBBS" + std::string(121, ' '));
+  std::string header(128, '\0');
+  header.replace(1, 1, "7");
+  header.replace(21, 10, "Ann Author");
+  header.replace(71, 13, "Anyone there?");
+  header.replace(108, 4, "4711");
+  header.replace(116, 1, "2");  // the header and one text block
+  header[122] = '\xE1';
+  header[123] = 7;
+  // The sender is the configured name, whatever the defaults hold.
+  header.replace(46, 25, msg.substr(128 + 46, 25));
+  EXPECT_EQ(msg.substr(128, 128), header);
+  const std::string text = msg.substr(256);
+  EXPECT_NE(text.find("Yes, here.\xE3"), std::string::npos) << text;
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+}
+
 TEST_F(TmuxTest, SmallTerminalShowsANoticeUntilItGrows) {
   TmuxKavrik kavrik(dir_.path());
   ASSERT_TRUE(kavrik.reachMainMenu()) << kavrik.pane();
   kavrik.resize(70, 20);
-  ASSERT_TRUE(kavrik.waitFor("at least 80x25 characters; this one is 70x20.")) << kavrik.pane();
+  ASSERT_TRUE(kavrik.waitFor("at least 80x24 characters; this one is 70x20.")) << kavrik.pane();
   kavrik.resize(80, 25);
   ASSERT_TRUE(kavrik.waitFor("Mainmenu")) << kavrik.pane();
   EXPECT_NE(kavrik.pane().find("Kavrik v0.62ß - GRAB/OMEN/QWK reader"), std::string::npos);
   kavrik.keys("4");
   ASSERT_TRUE(kavrik.waitFor("EXIT=0")) << kavrik.pane();
+}
+
+// 80x24: everything but the title bar's top edge, one row higher; 80x25 puts it back.
+TEST_F(TmuxTest, TwentyFourRowsShowAllButTheTopRow) {
+  TmuxKavrik kavrik(dir_.path());
+  ASSERT_TRUE(kavrik.reachMainMenu()) << kavrik.pane();
+  kavrik.resize(80, 24);
+  ASSERT_TRUE(kavrik.waitFor("Start a new session")) << kavrik.pane();
+  // On the pane's first line, after the bar's left edge (three bytes of UTF-8) and three
+  // blanks.
+  const std::size_t titleOnFirstLine = 6;
+  for (int look = 0; look < 100 && kavrik.pane().find("Kavrik v0.62ß") != titleOnFirstLine;
+       ++look) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::string shown = kavrik.pane();
+  EXPECT_EQ(shown.find("Kavrik v0.62ß"), titleOnFirstLine) << shown;
+  EXPECT_EQ(shown.find("needs a terminal"), std::string::npos) << shown;
+  kavrik.keys("Down");
+  ASSERT_TRUE(kavrik.waitFor("Continue an old unpacked session")) << kavrik.pane();
+
+  kavrik.resize(80, 25);
+  for (int look = 0; look < 100 && kavrik.pane().find("Kavrik v0.62ß") == titleOnFirstLine;
+       ++look) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  shown = kavrik.pane();
+  EXPECT_EQ(shown.find("\xe2\x94\x8c\xe2\x94\x80"), 0u) << shown;  // "┌─" of row 1
+  kavrik.keys("4");
+  ASSERT_TRUE(kavrik.waitFor("EXIT=0")) << kavrik.pane();
+}
+
+// Ctrl-Z gives the shell its terminal back in its ordinary mode; fg returns to the screen
+// as it was, raw again.
+TEST_F(TmuxTest, CtrlZStopsAndFgRepaints) {
+  TmuxKavrik kavrik(dir_.path(), {.jobControl = true});
+  ASSERT_TRUE(kavrik.reachMainMenu()) << kavrik.pane();
+  kavrik.keys("Down");
+  ASSERT_TRUE(kavrik.waitFor("Continue an old unpacked session")) << kavrik.pane();
+  kavrik.keys("C-z");
+  ASSERT_TRUE(kavrik.waitFor("Stopped")) << kavrik.pane();
+  EXPECT_EQ(kavrik.pane().find("Mainmenu"), std::string::npos) << kavrik.pane();
+  kavrik.keys(quoted("stty -a | grep -o -w -e -icanon -e icanon") + " Enter");
+  ASSERT_TRUE(kavrik.waitFor("\nicanon")) << kavrik.pane();
+
+  kavrik.keys("fg Enter");
+  ASSERT_TRUE(kavrik.waitFor("Mainmenu")) << kavrik.pane();
+  EXPECT_NE(kavrik.pane().find("Continue an old unpacked session"), std::string::npos);
+  EXPECT_EQ(kavrik.backgroundOf(" 2. Continue old session"), 47) << kavrik.pane(true);
+  // Keys come one by one again: a digit chooses at once.
+  kavrik.keys("4");
+  ASSERT_TRUE(kavrik.waitFor("Thank you for using Kavrik.")) << kavrik.pane();
+  kavrik.reportExit();
+  ASSERT_TRUE(kavrik.waitFor("EXIT=0")) << kavrik.pane();
+  EXPECT_NE(kavrik.pane().find("STTY: icanon echo"), std::string::npos) << kavrik.pane();
+}
+
+// A packet on the command line is read at once, from wherever it lies; the main menu
+// follows the session.
+TEST_F(TmuxTest, APacketOnTheCommandLineIsReadAtOnce) {
+  std::filesystem::create_directories(dir_.path() / "some where");
+  std::filesystem::copy_file(std::string(KAVRIK_FIXTURES) + "/pads/GRABDEMO",
+                             dir_.path() / "some where" / "GRABDEMO");
+  std::filesystem::create_directories(dir_.path() / "work");
+  TmuxKavrik kavrik(dir_.path() / "work", {.arguments = quoted("../some where/GRABDEMO")});
+  if (kavrik.waitFor("7. Quit config")) kavrik.keys("7");
+  ASSERT_TRUE(kavrik.waitFor("Read Command:")) << kavrik.pane();
+  EXPECT_EQ(kavrik.pane().find("Mainmenu"), std::string::npos);
+  kavrik.keys("goodbye Enter");
+  // The first run made no script directory: the script builder says so.
+  ASSERT_TRUE(kavrik.answer("Press any key to continue...", "Space")) << kavrik.pane();
+  ASSERT_TRUE(kavrik.waitFor("Delete GRABDEMO?")) << kavrik.pane();
+  kavrik.keys("2");
+  kavrik.keys("2");
+  ASSERT_TRUE(kavrik.waitFor("Mainmenu")) << kavrik.pane();
+  kavrik.keys("4");
+  ASSERT_TRUE(kavrik.waitFor("EXIT=0")) << kavrik.pane();
+  EXPECT_TRUE(std::filesystem::exists(dir_.path() / "work" / "GRABDEMO"));
+  EXPECT_TRUE(std::filesystem::exists(dir_.path() / "some where" / "GRABDEMO"));
+}
+
+// Installed into a prefix of its own, kavrik finds its help screens there from any
+// directory.
+TEST_F(TmuxTest, AnInstalledKavrikShowsTheInstalledHelpScreen) {
+  const std::filesystem::path prefix = dir_.path() / "prefix";
+  ASSERT_EQ(std::system(("cmake --install " + quoted(KAVRIK_BUILD_DIR) + " --prefix " +
+                         quoted(prefix.string()) + " >/dev/null")
+                            .c_str()),
+            0);
+  for (const char* installed :
+       {"bin/kavrik", "bin/kavrik-cnf", "share/kavrik/readmenu.ans", "share/kavrik/PICKMENU.ANS",
+        "share/man/man1/kavrik.1", "share/man/man1/kavrik-cnf.1"}) {
+    EXPECT_TRUE(std::filesystem::exists(prefix / installed)) << installed;
+  }
+  // Marked, so that the screen cannot have come from the source tree.
+  for (const char* help : {"readmenu.ans", "readmenu.asc"}) {
+    std::FILE* file = std::fopen((prefix / "share/kavrik" / help).c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("\x1b[1;33mThe installed read mode help\r\n", file);
+    std::fclose(file);
+  }
+  std::filesystem::create_directories(dir_.path() / "empty");
+  std::filesystem::copy_file(std::string(KAVRIK_FIXTURES) + "/pads/GRABDEMO",
+                             dir_.path() / "GRABDEMO");
+  TmuxKavrik kavrik(dir_.path() / "empty",
+                    {.arguments = quoted((dir_.path() / "GRABDEMO").string()),
+                     .binary = (prefix / "bin" / "kavrik").string()});
+  if (kavrik.waitFor("7. Quit config")) kavrik.keys("7");
+  ASSERT_TRUE(kavrik.waitFor("Read Command:")) << kavrik.pane();
+  kavrik.keys("? Enter");
+  ASSERT_TRUE(kavrik.waitFor("The installed read mode help")) << kavrik.pane();
+  EXPECT_EQ(kavrik.pane().find("Could not open"), std::string::npos) << kavrik.pane();
+}
+
+TEST_F(TmuxTest, HelpPrintsWithoutTheScreenAndAWrongOptionEndsWithStatusTwo) {
+  {
+    TmuxKavrik kavrik(dir_.path(), {.arguments = "--help"});
+    ASSERT_TRUE(kavrik.waitFor("EXIT=0")) << kavrik.pane();
+    EXPECT_NE(kavrik.pane().find("Usage: kavrik [--help] [--version] [PACKET]"), std::string::npos)
+        << kavrik.pane();
+  }
+  TmuxKavrik kavrik(dir_.path(), {.arguments = "--frobnicate"});
+  ASSERT_TRUE(kavrik.waitFor("EXIT=2")) << kavrik.pane();
+  EXPECT_NE(kavrik.pane().find("kavrik: unknown option '--frobnicate'"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "KAVRIK.CFG"));
 }
 
 // A KAVRIK.CFG of the defaults that matter here, with the download and upload directories
@@ -389,6 +629,8 @@ TEST_F(TmuxTest, APacketCannotReplaceTheConfigurationOrRunItsOwnCommands) {
     }
     ASSERT_TRUE(kavrik.answer("Not unpacked: GRABDEMO.CFG, KAVRIK.CFG", "Enter")) << kavrik.pane();
     ASSERT_TRUE(kavrik.answer("Read Command:", "goodbye Enter")) << kavrik.pane();
+    // No upload script template here: the script builder says so.
+    ASSERT_TRUE(kavrik.answer("Press any key to continue...", "Space")) << kavrik.pane();
     ASSERT_TRUE(kavrik.answer("Delete GRABDEMO?", "2")) << kavrik.pane();
     ASSERT_TRUE(kavrik.answer("GRABDEMO.ZIP?", "2")) << kavrik.pane();
   }
@@ -433,6 +675,8 @@ TEST_F(TmuxTest, AnIndexThatCannotBeSavedKeepsTheReadFlagsOfEarlierSessions) {
     kavrik.keys("goodbye Enter");
   };
   readOneAndLeave();
+  // The upload script cannot be compiled here (no script compiler): the builder says so.
+  ASSERT_TRUE(kavrik.answer("Press any key to continue...", "Space")) << kavrik.pane();
   ASSERT_TRUE(kavrik.answer("Delete GRABDEMO?", "2")) << kavrik.pane();
   const std::string flags = readFile(here / "GRABDEMO.IDX");
   ASSERT_NE(flags.find("\n1"), std::string::npos) << flags;

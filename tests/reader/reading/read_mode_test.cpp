@@ -515,10 +515,10 @@ TEST(ReadModeCommands, MatchesCommandWordsByPrefixInTableOrder) {
       {"HELLO\r", "Invalid command: \"hello\" (Type '?' for help)."},
       {"r\r", "No message to reply to."},
       {"101\rre\r", "                  Conference: General"},
-      {"repli\r", "Not available in this version."},
+      {"repli\r", "Replies conference status:"},
       {"e\r", "                  Conference: General"},
       {"p\r", "Msgs - Own - Pick by subject - General"},
-      {"res\r", "Not available in this version."},
+      {"res\r", "Enter conference name, <Enter=none>:"},
       {"?\r", "Could not open READMENU.ANS for reading."},
       {"join nowhere\r", "Invalid conference selection."},
       {"sy\r", "System information:"},
@@ -602,8 +602,8 @@ TEST(ReadModeJoin, AConferenceNotInThePad) {
       // Members of every entry that begins with the name, then nothing more.
       {"join sp\r", {"Conference not in pad.", "Conference not in pad."}},
       {"join SPORTS\r", {"Conference not in pad."}},
-      // Joining one of which the user is no member needs the reply index.
-      {"join art\r", {"Not available in this version."}},
+      // One of which the user is no member is offered for joining.
+      {"join art\rn", {"to write join command to the script and update your .CNF file (y/N)? n"}},
       {"join nowhere\r", {"Invalid conference selection."}},
   };
   for (const Case& c : cases) {

@@ -100,7 +100,8 @@ TEST_F(UnpackTest, AnUnpackerThatCannotStartIsReported) {
   h.console.type(" ");
   EXPECT_EQ(unpack("DL/MYBBS.ZIP"), unpackFailed);
   EXPECT_EQ(h.row(12).substr(19, 41), "\xBA Exec error: Invalid path or filename  \xBA");
-  EXPECT_EQ(h.row(25).substr(0, 28), "Press any key to continue...");
+  const std::string status = "Press any key to continue...  (could not start no-such-unzip)";
+  EXPECT_EQ(h.row(25).substr(0, status.size()), status);
   EXPECT_EQ(h.console.keysLeft(), 0u);
   // The unpacker's own failure is not Kavrik's: what it wrote is judged later.
   h.k.config.set(cfg::unpackZip, "false @p");
