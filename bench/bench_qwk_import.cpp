@@ -247,7 +247,7 @@ void BigPacket(benchmark::State& state) {
   // Goal: under 20 ms.
   state.counters["continued_ms"] = continued.ms();
 }
-BENCHMARK(BigPacket)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BigPacket)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
 // The conversion alone, at either size: the one to profile.
 void Convert(benchmark::State& state) {
