@@ -24,11 +24,12 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/process.h"
+#include "platform/terminal_console.h"
 #include "reader/config/config_file.h"
 #include "reader/kavrik.h"
 #include "reader/packets/qwk_import.h"
@@ -95,67 +96,121 @@ const GeneratedPacket& packetOf(int messages) {
   return *packet;
 }
 
+void setUpSession(kavrik::Kavrik& k) {
+  kavrik::applyDefaultConfig(k);
+  k.session.padBase = "BENCH";
+  k.session.padFile = std::string(kPadFile);
+  k.session.isQwk = true;
+}
+
 // A reader on the headless console, set up for a new QWK session on BENCH.QWP.
 struct Reader {
-  Reader() : console(clock), k(console, clock) {
-    kavrik::applyDefaultConfig(k);
-    k.session.padBase = "BENCH";
-    k.session.padFile = std::string(kPadFile);
-    k.session.isQwk = true;
-  }
+  Reader() : console(clock), k(console, clock) { setUpSession(k); }
   platform::FixedClock clock;
   kavrik::test::HeadlessConsole console;
   kavrik::Kavrik k;
 };
 
-bool converted(Reader& reader) {
-  return kavrik::convertQwk(reader.k, kPadFile) == kavrik::QwkImportResult::Converted;
+bool converted(kavrik::Kavrik& k) {
+  return kavrik::convertQwk(k, kPadFile) == kavrik::QwkImportResult::Converted;
 }
 
-bool indexed(Reader& reader, int messages) {
-  return kavrik::openPadIndex(reader.k) && reader.k.session.messageCount == messages;
+bool indexed(kavrik::Kavrik& k, int messages) {
+  return kavrik::openPadIndex(k) && k.session.messageCount == messages;
 }
 
-// What the child does: the conversion (and with "index" the index) in directory.
+// What the child does in directory: nothing ("idle"), the conversion ("convert"), the
+// conversion and the index ("index"), or both drawn on the terminal ("terminal"), which
+// shows what the progress line costs when someone watches it.
 int runChild(const char* directory, std::string_view what) {
   std::error_code error;
   fs::current_path(directory, error);
   if (error) return 3;
   if (what == "idle") return 0;
+  if (what == "terminal") {
+    platform::SystemClock clock;
+    platform::TerminalConsole console("bench_qwk_import");
+    kavrik::Kavrik k(console, clock);
+    setUpSession(k);
+    console.enterFullScreen();
+    const bool done = converted(k) && kavrik::openPadIndex(k);
+    console.leaveFullScreen();
+    return done ? 0 : 1;
+  }
   Reader reader;
-  if (!converted(reader)) return 1;
+  if (!converted(reader.k)) return 1;
   if (what == "index" && !kavrik::openPadIndex(reader.k)) return 2;
   return 0;
 }
 
-// Peak resident memory in MB of a fresh process that does what in directory; 0 when it
-// failed.
-double childPeakMegabytes(const fs::path& directory, const char* what) {
-  const std::string self = fs::read_symlink("/proc/self/exe").string();
-  const std::string dirText = directory.string();
-  std::vector<char*> argv = {const_cast<char*>(self.c_str()),
-                             const_cast<char*>(kChildOption.data()),
-                             const_cast<char*>(dirText.c_str()), const_cast<char*>(what), nullptr};
+double secondsOf(const timeval& time) {
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
+double cpuSecondsOf(const rusage& usage) {
+  return secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
+}
+
+// What a phase cost: the time that passed, and the processor time it took (user and
+// system). On a shared machine the first depends on the others' load; the second much less.
+struct Cost {
+  double wall = 0;
+  double cpu = 0;
+  double peakMegabytes = 0;  // of a child process
+};
+
+template <typename Work>
+Cost costOf(Work work) {
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  const Clock::time_point start = Clock::now();
+  work();
+  Cost cost;
+  cost.wall = secondsSince(start);
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  cost.cpu = cpuSecondsOf(after) - cpuSecondsOf(before);
+  return cost;
+}
+
+// Runs a program in the current directory and waits for it; nullopt when it failed.
+std::optional<Cost> childCost(std::vector<std::string> arguments) {
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const Clock::time_point start = Clock::now();
   pid_t child = 0;
-  if (posix_spawn(&child, self.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return 0;
+  if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+    return std::nullopt;
+  }
   int status = 0;
   rusage usage{};
   if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    return 0;
+    return std::nullopt;
   }
-  return static_cast<double>(usage.ru_maxrss) / 1024;
+  return Cost{secondsSince(start), cpuSecondsOf(usage),
+              static_cast<double>(usage.ru_maxrss) / 1024};
 }
 
+// Peak resident memory in MB of a fresh process that does what (see runChild) on the
+// unpacked packet; 0 when it failed.
 double peakOfConversion(const GeneratedPacket& packet, const char* what) {
   kavrik::test::TempDir work(false);
   packet.linkInto(work.path());
-  return childPeakMegabytes(work.path(), what);
+  const std::optional<Cost> cost =
+      childCost({fs::read_symlink("/proc/self/exe").string(), std::string(kChildOption),
+                 work.path().string(), what});
+  return cost ? cost->peakMegabytes : 0;
 }
 
+// The least each phase took over the rounds, in wall and in processor time.
 struct Fastest {
-  double seconds = std::numeric_limits<double>::max();
-  void take(double value) { seconds = std::min(seconds, value); }
-  double ms() const { return seconds * 1e3; }
+  double wall = std::numeric_limits<double>::max();
+  double cpu = std::numeric_limits<double>::max();
+  void take(const Cost& cost) {
+    wall = std::min(wall, cost.wall);
+    cpu = std::min(cpu, cost.cpu);
+  }
 };
 
 // The whole comparison; the benchmark's own time is the conversion plus index of the big
@@ -175,77 +230,64 @@ void BigPacket(benchmark::State& state) {
   Fastest convertAndIndex;
   Fastest continued;
   Fastest convertSmall;
+  const auto fail = [&](const char* what) { state.SkipWithError(what); };
   for (auto _ : state) {
     {
       kavrik::test::TempDir work;
-      Clock::time_point start = Clock::now();
-      const platform::SpawnResult unzipped =
-          platform::spawnAndWait({"unzip", "-o", "-qq", big.archive().string()});
-      unzip.take(secondsSince(start));
-      if (unzipped.dosError != 0 || unzipped.exitStatus != 0) {
-        state.SkipWithError("unzip failed");
-        break;
-      }
+      const std::optional<Cost> unzipped =
+          childCost({"unzip", "-o", "-qq", big.archive().string()});
+      if (!unzipped) return fail("unzip failed");
+      unzip.take(*unzipped);
 
       Reader reader;
-      start = Clock::now();
-      const bool bigConverted = converted(reader);
-      const double convertSeconds = secondsSince(start);
-      start = Clock::now();
-      const bool bigIndexed = indexed(reader, kBig);
-      const double indexSeconds = secondsSince(start);
-      if (!bigConverted || !bigIndexed) {
-        state.SkipWithError("the big packet was not converted and indexed");
-        break;
-      }
-      convert.take(convertSeconds);
-      index.take(indexSeconds);
-      convertAndIndex.take(convertSeconds + indexSeconds);
-      state.SetIterationTime(convertSeconds + indexSeconds);
+      bool done = false;
+      const Cost converting = costOf([&] { done = converted(reader.k); });
+      if (!done) return fail("the big packet was not converted");
+      const Cost indexing = costOf([&] { done = indexed(reader.k, kBig); });
+      if (!done) return fail("the big packet was not indexed");
+      convert.take(converting);
+      index.take(indexing);
+      convertAndIndex.take({converting.wall + indexing.wall, converting.cpu + indexing.cpu, 0});
+      state.SetIterationTime(converting.wall + indexing.wall);
 
       // The next session on the same pad: BENCH.IDX fits and is read back.
       Reader next;
       if (!kavrik::savedIndexFits(next.k, kavrik::padStamp(kPadFile))) {
-        state.SkipWithError("the saved index does not fit the pad");
-        break;
+        return fail("the saved index does not fit the pad");
       }
-      start = Clock::now();
-      const bool read = indexed(next, kBig);
-      continued.take(secondsSince(start));
-      if (!read) {
-        state.SkipWithError("the saved index was not read");
-        break;
-      }
+      continued.take(costOf([&] { done = indexed(next.k, kBig); }));
+      if (!done) return fail("the saved index was not read");
     }
     {
       kavrik::test::TempDir work;
       small.linkInto(fs::current_path());
       Reader reader;
-      const Clock::time_point start = Clock::now();
-      const bool smallConverted = converted(reader);
-      convertSmall.take(secondsSince(start));
-      if (!smallConverted) {
-        state.SkipWithError("the small packet was not converted");
-        break;
-      }
+      bool done = false;
+      convertSmall.take(costOf([&] { done = converted(reader.k); }));
+      if (!done) return fail("the small packet was not converted");
     }
   }
 
-  const double perMessageSmall = convertSmall.seconds / kSmall * 1e6;
-  const double perMessageBig = convert.seconds / kBig * 1e6;
   state.counters["messages_MB"] = static_cast<double>(big.messagesBytes) / 1e6;
-  state.counters["unzip_ms"] = unzip.ms();
-  state.counters["convert_ms"] = convert.ms();
-  state.counters["index_ms"] = index.ms();
-  state.counters["convert_index_ms"] = convertAndIndex.ms();
+  state.counters["unzip_ms"] = unzip.wall * 1e3;
+  state.counters["convert_ms"] = convert.wall * 1e3;
+  state.counters["index_ms"] = index.wall * 1e3;
+  state.counters["convert_index_ms"] = convertAndIndex.wall * 1e3;
+  state.counters["unzip_cpu_ms"] = unzip.cpu * 1e3;
+  state.counters["convert_index_cpu_ms"] = convertAndIndex.cpu * 1e3;
   // Goal: 0.25 at most.
-  state.counters["convert_index_per_unzip"] = convertAndIndex.seconds / unzip.seconds;
-  state.counters["us_per_message_10k"] = perMessageSmall;
-  state.counters["us_per_message_100k"] = perMessageBig;
+  state.counters["convert_index_per_unzip"] = convertAndIndex.wall / unzip.wall;
+  state.counters["convert_index_per_unzip_cpu"] = convertAndIndex.cpu / unzip.cpu;
+  const double perMessageSmall = convertSmall.wall / kSmall;
+  const double perMessageBig = convert.wall / kBig;
+  state.counters["us_per_message_10k"] = perMessageSmall * 1e6;
+  state.counters["us_per_message_100k"] = perMessageBig * 1e6;
   // Goal: 1 at most.
   state.counters["per_message_100k_per_10k"] = perMessageBig / perMessageSmall;
+  state.counters["per_message_100k_per_10k_cpu"] =
+      (convert.cpu / kBig) / (convertSmall.cpu / kSmall);
   // Goal: under 20 ms.
-  state.counters["continued_ms"] = continued.ms();
+  state.counters["continued_ms"] = continued.wall * 1e3;
 }
 BENCHMARK(BigPacket)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
@@ -258,7 +300,7 @@ void Convert(benchmark::State& state) {
     packet.linkInto(fs::current_path());
     Reader reader;
     state.ResumeTiming();
-    if (!converted(reader)) state.SkipWithError("not converted");
+    if (!converted(reader.k)) state.SkipWithError("not converted");
     state.PauseTiming();
     work.reset();
     state.ResumeTiming();
