@@ -142,6 +142,7 @@ class ConferenceCopier {
  private:
   bool readHeaderBlock(std::uint32_t block) {
     headerOffset_ = static_cast<std::uint64_t>(block - 1) * qwkBlockSize;
+    messages_.holdFrom(headerOffset_);
     return messages_.readBlock(headerOffset_, reinterpret_cast<char*>(header_.data())) ==
            qwkBlockSize;
   }
