@@ -30,8 +30,11 @@ constexpr std::size_t kIndexRecordSize = 5;
 // 10001.NDX. Any name part of digits that a DOS name can hold is taken.
 constexpr std::size_t kMinConferenceDigits = 3;
 constexpr std::size_t kMaxConferenceDigits = 8;
-// The terminal is brought up to date now and then, not for every message.
+// The count is drawn now and then, not for every message, and the terminal brought up to
+// date with it a few times a second: a frame sent for every 64th message took as much
+// processor time as the conversion of a big packet itself.
 constexpr int kPresentEvery = 64;
+constexpr std::int64_t kPresentIntervalMs = 100;
 
 void importFailure(Kavrik& k, std::string_view text) {
   messageBox(k, 40, 12, colour::white, colour::blue, colour::yellow, 0, false, text);
@@ -154,7 +157,12 @@ class ConferenceCopier {
     std::snprintf(status, sizeof status, "Converting conference %s: %d", conferenceName.c_str(),
                   counter_);
     showStatus(k_, status);
-    if (present) k_.console.present();
+    if (!present) return;
+    const std::int64_t now = k_.clock.milliseconds();
+    if (presented_ && now - lastPresent_ < kPresentIntervalMs) return;
+    presented_ = true;
+    lastPresent_ = now;
+    k_.console.present();
   }
 
   void copyMessage(const std::string& conferenceName) {
@@ -234,6 +242,8 @@ class ConferenceCopier {
   int& counter_;
   std::uint64_t headerOffset_ = 0;
   QwkBlock header_{};
+  bool presented_ = false;
+  std::int64_t lastPresent_ = 0;
 };
 
 // Steps 6 and 7 after the messages: the conference file when there is none, and
