@@ -46,6 +46,8 @@ namespace fs = std::filesystem;
 
 constexpr int kSmall = 10000;
 constexpr int kBig = 100000;
+constexpr int kConferences = 5;
+constexpr int kManyConferences = 2000;
 // Ordinary messages: a few lines of text, as an echo conference carries them. With the
 // header block and the last block's padding this makes about 580 bytes of MESSAGES.DAT a
 // message.
@@ -62,9 +64,9 @@ double secondsSince(Clock::time_point start) {
 
 // A generated packet, kept for the whole run in a directory of its own, optionally zipped.
 struct GeneratedPacket {
-  GeneratedPacket(int messages, bool zipped) : dir(false), messageCount(messages) {
-    files =
-        kavrik::qwkgen::writeBulkPacket(dir.path() / "files", messages, kAverageTextBytes, 1994);
+  GeneratedPacket(int messages, int conferences, bool zipped) : dir(false), messageCount(messages) {
+    files = kavrik::qwkgen::writeBulkPacket(dir.path() / "files", messages, kAverageTextBytes, 1994,
+                                            conferences);
     if (files.empty()) std::abort();
     messagesBytes = fs::file_size(dir.path() / "files" / "MESSAGES.DAT");
     if (zipped && !kavrik::qwkgen::zipPacket(dir.path() / "files", files, archive())) {
@@ -89,10 +91,13 @@ struct GeneratedPacket {
 };
 
 // Made once a run: the big one takes seconds to write and zip.
-const GeneratedPacket& packetOf(int messages) {
-  static std::map<int, std::unique_ptr<GeneratedPacket>> packets;
-  std::unique_ptr<GeneratedPacket>& packet = packets[messages];
-  if (!packet) packet = std::make_unique<GeneratedPacket>(messages, messages == kBig);
+const GeneratedPacket& packetOf(int messages, int conferences = kConferences) {
+  static std::map<std::pair<int, int>, std::unique_ptr<GeneratedPacket>> packets;
+  std::unique_ptr<GeneratedPacket>& packet = packets[{messages, conferences}];
+  if (!packet) {
+    packet = std::make_unique<GeneratedPacket>(messages, conferences,
+                                               messages == kBig && conferences == kConferences);
+  }
   return *packet;
 }
 
@@ -293,7 +298,8 @@ BENCHMARK(BigPacket)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations
 
 // The conversion alone, at either size: the one to profile.
 void Convert(benchmark::State& state) {
-  const GeneratedPacket& packet = packetOf(static_cast<int>(state.range(0)));
+  const GeneratedPacket& packet =
+      packetOf(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
     state.PauseTiming();
     auto work = std::make_unique<kavrik::test::TempDir>();
@@ -310,7 +316,13 @@ void Convert(benchmark::State& state) {
       static_cast<double>(state.iterations()) * static_cast<double>(packet.messageCount),
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(Convert)->Arg(kSmall)->Arg(kBig)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A packet of many conferences, as a full echo download brings, shows what grows with them.
+BENCHMARK(Convert)
+    ->Args({kSmall, kConferences})
+    ->Args({kBig, kConferences})
+    ->Args({kBig, kManyConferences})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
