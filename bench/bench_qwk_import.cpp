@@ -10,7 +10,14 @@
 //     at both sizes, which should stay flat.
 // The ratios are counters of the BigPacket benchmark. Each phase is timed in every
 // iteration, and the fastest time of each counts: on a shared machine the fastest run is
-// the one least disturbed by the others.
+// the one least disturbed by the others. Processor time (user and system) is counted
+// beside wall time, for unzip too; its ratio is the steadier one on a loaded machine.
+// Convert runs the conversion alone, also for a packet of 2,000 conferences.
+//
+// For a profiler or a real terminal, the conversion runs on its own in an unpacked packet
+// (kavrik-qwk-generator --messages 100000 --text-bytes 355 writes one):
+//   bench_qwk_import --convert-in DIRECTORY convert|index|terminal
+// "terminal" draws on the terminal it runs in, as the reader does.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
