@@ -6,6 +6,7 @@
 #include "common/conference_file.h"
 #include "common/dos_text_reader.h"
 #include "common/folding.h"
+#include "platform/dos_file.h"
 
 namespace cnf {
 
@@ -25,11 +26,6 @@ constexpr std::string_view kUsage =
     "    BBS name is the name of the BBS (!) (used by Kavrik).\n"
     "    If BBS name has spaces in it, use \"'s.\n"
     "    Be sure to include correct extension for destination file.\n";
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // The console row as far as the tool has written it, so that the cursor can go back to a
 // column with a carriage return and the row's own characters written again: this needs
@@ -180,7 +176,7 @@ int runCnfCreator(const std::vector<std::string>& args, std::ostream& console) {
     row.write("Could not open source file.\n");
     return 0;
   }
-  FilePtr destination(std::fopen(args[1].c_str(), "wb"));
+  platform::FilePtr destination(std::fopen(args[1].c_str(), "wb"));
   if (!destination) {
     row.write("Could not open destination file.\n");
     return 0;

@@ -45,9 +45,7 @@ void convertCharset(std::string& line, std::uint8_t conversion) {
 
 std::string upperCase(std::string_view text) {
   std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : upper) c = upperCase(c);
   return upper;
 }
 

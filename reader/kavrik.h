@@ -3,9 +3,7 @@
 // operation receives it by reference.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -34,10 +32,6 @@ struct Kavrik : UiContext {
 
   // The name the configuration menu offers for a save: "KAVRIK", or the last one loaded.
   std::string lastConfigName = "KAVRIK";
-
-  // Work buffers set aside at start-up (read mode copies, return-packet builders).
-  std::vector<std::uint8_t> workBufferA;
-  std::vector<std::uint8_t> workBufferB;
 };
 
 }  // namespace kavrik

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/conference_file.h"
+#include "common/text_conversions.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
@@ -35,11 +36,7 @@ std::string padBaseOf(const SessionState& session) {
   std::string_view name =
       platform::baseName(session.isOmen ? session.omenPadFile : session.padFile);
   name = name.substr(0, name.rfind('.'));
-  std::string base(name);
-  for (char& c : base) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return base;
+  return common::upperCase(name);
 }
 
 std::optional<std::string> omenBbsNameOf(const SessionState& session) {
