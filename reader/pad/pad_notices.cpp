@@ -8,12 +8,11 @@
 namespace kavrik {
 
 void padNotice(Kavrik& k, std::string_view text, int row) {
-  messageBox(k, 40, row, colour::white, colour::blue, colour::yellow, 0, false, text);
+  messageBox(k, text, {.row = row});
 }
 
 void padFailure(Kavrik& k, std::string_view text) {
-  padNotice(k, text);
-  pressAnyKey(k);
+  messageBoxThenKey(k, text);
 }
 
 }  // namespace kavrik

@@ -85,8 +85,7 @@ int markMenu(Kavrik& k, int wordCount) {
                  k.config.get(cfg::promptType), k.config.on(cfg::promptOn25th));
       k.pager.pagingOn = true;
       std::string line;
-      if (lineEdit(k, line, "", kMarkLineLength, colour::lightGrey, colour::black, false, true,
-                   false) == EditResult::Escape) {
+      if (lineEdit(k, line, kMarkLineLength, {.useHistory = true}) == EditResult::Escape) {
         continue;
       }
       std::transform(line.begin(), line.end(), line.begin(), [](char c) {
@@ -247,8 +246,7 @@ Outcome setUnread(Kavrik& k, const MarkWords& words, std::string_view conference
     write(k, "\n\rNumber of messages: ");
     std::string answer;
     // An abandoned question leaves the menu, as every other abandoned question does.
-    if (lineEdit(k, answer, "", kNumberLength, colour::lightGrey, colour::black, false, false,
-                 false) == EditResult::Escape) {
+    if (lineEdit(k, answer, kNumberLength) == EditResult::Escape) {
       return MarkResult::Left;
     }
     argument = "-" + answer;
@@ -353,9 +351,7 @@ Outcome placedAtFirst(Kavrik& k, const Run& run, std::string_view conference) {
 // Asks for a text; false when the user abandons the question or answers nothing.
 bool askLine(Kavrik& k, const char* question, int maximum, std::string& answer) {
   write(k, question);
-  return lineEdit(k, answer, "", maximum, colour::lightGrey, colour::black, false, false, false) !=
-             EditResult::Escape &&
-         !answer.empty();
+  return lineEdit(k, answer, maximum) != EditResult::Escape && !answer.empty();
 }
 
 void write(Kavrik& k, std::string_view text) {

@@ -176,8 +176,7 @@ ListEnd runList(Kavrik& k, SubjectTable& table, std::string_view padName) {
         const std::vector<int> list = unreadOfSubject(k, table, selected);
         if (list.empty()) {
           showStatus(k, "");
-          messageBox(k, 40, 12, colour::white, colour::blue, colour::yellow, 800, true,
-                     "No unread messages of this subject");
+          messageBox(k, "No unread messages of this subject", {.delayMs = 800, .restore = true});
           showStatus(k, kListHelp);
           break;
         }
@@ -217,8 +216,7 @@ ListEnd runList(Kavrik& k, SubjectTable& table, std::string_view padName) {
 void drawList(Kavrik& k, const SubjectTable& table, const ListView& view) {
   platform::Screen& screen = k.screen();
   screen.setCursorShape(platform::CursorShape::Hidden);
-  frameWindow(k, kListLeft, kListTop, kListRight, kListBottom, colour::white, colour::blue,
-              colour::lightGreen, "");
+  frameWindow(k, {kListLeft, kListTop, kListRight, kListBottom}, {.frame = colour::white, .background = colour::blue, .title = colour::lightGreen}, "");
   // The title is drawn here rather than by the frame: a conference name may hold control
   // bytes, which must show as glyphs, and a long one must stop before the corner.
   const platform::TextState inside = screen.getTextState();

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "common/text_conversions.h"
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
 #include "reader/pad/index_file.h"
@@ -296,10 +297,7 @@ std::string padBaseNameOf(std::string_view padFileName) {
   std::string base(platform::baseName(padFileName));
   const std::size_t dot = base.rfind('.');
   if (dot != std::string::npos) base.erase(dot);
-  for (char& c : base) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return base;
+  return common::upperCase(base);
 }
 
 // The message before the first unread one; the first Enter shows that one.

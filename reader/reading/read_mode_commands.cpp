@@ -89,9 +89,7 @@ void joinCommand(Kavrik& k) {
   if (state.wordCount < 2) {
     showConferenceList(k);
     say(k, "\nEnter conference name, <Enter=none>: ");
-    if (lineEdit(k, name, "", kConferenceNameLength, colour::lightGrey, colour::black, false, false,
-                 false) == EditResult::Escape ||
-        name.empty()) {
+    if (lineEdit(k, name, kConferenceNameLength) == EditResult::Escape || name.empty()) {
       say(k, "\n");
       return;
     }
@@ -147,8 +145,7 @@ bool promptForCommand(Kavrik& k, int colour, std::string_view commandName,
              k.config.on(cfg::promptOn25th));
   k.pager.pagingOn = true;
   std::string line;
-  if (lineEdit(k, line, "", kCommandLineLength, colour::lightGrey, colour::black, false, true,
-               false) == EditResult::Escape) {
+  if (lineEdit(k, line, kCommandLineLength, {.useHistory = true}) == EditResult::Escape) {
     return false;
   }
   for (char& c : line) {

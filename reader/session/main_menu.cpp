@@ -102,9 +102,7 @@ void runSessionChain(Kavrik& k, SessionKind kind) {
     if (unpackPacket(k, k.session.packetPath) == 1) {
       clearRows(k, 4);
       screen.setWindow(1, 1, kColumns, kRows);
-      messageBox(k, 40, 12, colour::white, colour::blue, colour::yellow, 0, false,
-                 "Could not unpack file");
-      pressAnyKey(k);
+      messageBoxThenKey(k, "Could not unpack file");
       return;
     }
   }
@@ -114,15 +112,14 @@ void runSessionChain(Kavrik& k, SessionKind kind) {
     screen.setWindow(1, 1, kColumns, kRows);
     setColors(k, colour::lightGrey, colour::black);
     screen.setCursorShape(platform::CursorShape::Hidden);
-    messageBox(k, 40, 12, colour::white, colour::blue, colour::yellow, 0, false,
-               "Converting QWK packet to GRAB format...");
+    messageBox(k, "Converting QWK packet to GRAB format...");
     convertQwkPacket(k, k.session.padFile);
   }
 
   // 4. Replies of an earlier session that were never sent.
   clearRows(k, 4);
   screen.setWindow(1, 1, kColumns, kRows);
-  messageBox(k, 40, 12, colour::white, colour::blue, colour::yellow, 0, false, " Thinking... ");
+  messageBox(k, " Thinking... ");
   screen.setCursorShape(platform::CursorShape::Hidden);
   if (!checkOldReplies(k, isNew)) return;
 

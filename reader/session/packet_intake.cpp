@@ -81,9 +81,7 @@ bool startNewSession(Kavrik& k) {
     transientNotice(k, 12, 800, "OMEN enabled");
     session.isOmen = true;
     if (omen == OmenName::TooLong) {
-      messageBox(k, 40, 12, colour::white, colour::blue, colour::yellow, 0, false,
-                 "Software failure #1");
-      pressAnyKey(k);
+      messageBoxThenKey(k, "Software failure #1");
       return false;
     }
     session.omenId = omenId;
@@ -122,7 +120,7 @@ bool continueSession(Kavrik& k) {
   }
 
   session.packetPath.clear();
-  messageBox(k, 40, 12, colour::white, colour::blue, colour::yellow, 0, false, " Thinking... ");
+  messageBox(k, " Thinking... ");
   return true;
 }
 
@@ -338,14 +336,14 @@ bool checkOldReplyFiles(Kavrik& k, bool newSession) {
 // Helpers.
 
 int ask(Kavrik& k, std::string_view boxText, const std::vector<MenuItem>& items, int first) {
-  messageBox(k, 40, 7, colour::white, colour::blue, colour::yellow, 0, false, boxText);
+  messageBox(k, boxText, {.row = 7});
   const int answer = showMenu(k, "What to do?", items, first);
   k.screen().setWindow(1, 1, kColumns, kRows);
   return answer;
 }
 
 void transientNotice(Kavrik& k, int row, int delayMs, std::string_view text) {
-  messageBox(k, 40, row, colour::white, colour::blue, colour::yellow, delayMs, true, text);
+  messageBox(k, text, {.row = row, .delayMs = delayMs, .restore = true});
 }
 
 void clearPickerArea(Kavrik& k) {

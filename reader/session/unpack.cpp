@@ -25,7 +25,6 @@ constexpr std::size_t kCopyPiece = 4096;
 
 std::string unpackCommand(const Kavrik& k, ArchiveKind kind);
 std::string padNameOf(std::string_view packetPath);
-void notice(Kavrik& k, std::string_view text);
 
 }  // namespace
 
@@ -37,8 +36,7 @@ int unpackPacket(Kavrik& k, std::string_view packetPath) {
   {
     platform::FilePtr packet = platform::openFile(packetPath, "rb");
     if (!packet) {
-      notice(k, "Could not open " + common::upperCase(packetPath) + " for reading");
-      pressAnyKey(k);
+      messageBoxThenKey(k, "Could not open " + common::upperCase(packetPath) + " for reading");
       screen.setWindow(1, 1, kColumns, kRows);
       screen.clearWindow();
       return unpackFailed;
@@ -51,7 +49,7 @@ int unpackPacket(Kavrik& k, std::string_view packetPath) {
   const ArchiveKind kind = archiveKindOf(firstBytes);
   if (kind == ArchiveKind::None) {
     screen.setCursorShape(platform::CursorShape::Hidden);
-    notice(k, "Unpacked pad");
+    messageBox(k, "Unpacked pad");
     return copyPlainPad(packetPath, padNameOf(packetPath));
   }
 
@@ -61,8 +59,7 @@ int unpackPacket(Kavrik& k, std::string_view packetPath) {
   substitutePlaceholder(call, "@p", {fileArgument(platform::hostPath(packetPath))});
   const std::string error = runWithScreenSaved(k, call);
   if (error.empty()) return unpackDone;
-  notice(k, error);
-  pressAnyKey(k);
+  messageBoxThenKey(k, error);
   return unpackFailed;
 }
 
@@ -132,10 +129,6 @@ std::string unpackCommand(const Kavrik& k, ArchiveKind kind) {
 std::string padNameOf(std::string_view packetPath) {
   const std::string_view name = platform::baseName(packetPath);
   return std::string(name.substr(0, name.rfind('.')));
-}
-
-void notice(Kavrik& k, std::string_view text) {
-  messageBox(k, 40, 12, colour::white, colour::blue, colour::yellow, 0, false, text);
 }
 
 }  // namespace

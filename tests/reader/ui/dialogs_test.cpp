@@ -48,8 +48,7 @@ TEST(MessageBox, OneRowGeometryAndRestore) {
   auto& screen = h.k.screen();
   screen.writeText("background");
   const std::string before = screen.dump();
-  messageBox(h.k, 40, 12, colour::white, colour::blue, colour::yellow, 0, false,
-             "Invalid filename");
+  messageBox(h.k, "Invalid filename");
   EXPECT_EQ(screen.cell(30, 11).character, 0xC9);
   EXPECT_EQ(screen.cell(50, 11).character, 0xBB);
   EXPECT_EQ(screen.cell(30, 13).character, 0xC8);
@@ -60,8 +59,7 @@ TEST(MessageBox, OneRowGeometryAndRestore) {
 
   ReaderHarness g;
   g.k.screen().writeText("background");
-  messageBox(g.k, 40, 12, colour::white, colour::blue, colour::yellow, 400, true,
-             "Invalid filename");
+  messageBox(g.k, "Invalid filename", {.delayMs = 400, .restore = true});
   EXPECT_EQ(g.k.screen().dump(), before);
   EXPECT_EQ(g.clock.milliseconds(), 400);
 }
@@ -69,7 +67,7 @@ TEST(MessageBox, OneRowGeometryAndRestore) {
 TEST(MessageBox, LongTextTakesTwoRows) {
   ReaderHarness h;
   const std::string text(80, 'x');
-  messageBox(h.k, 40, 12, colour::white, colour::blue, colour::yellow, 0, false, text);
+  messageBox(h.k, text);
   // h = 40: columns 40 - 20 - 2 = 18 to 62, rows 11 to 14.
   EXPECT_EQ(h.k.screen().cell(18, 11).character, 0xC9);
   EXPECT_EQ(h.k.screen().cell(62, 14).character, 0xBC);
