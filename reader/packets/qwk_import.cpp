@@ -312,7 +312,7 @@ QwkImportResult convertQwk(Kavrik& k, std::string_view padName) {
 void convertQwkPacket(Kavrik& k, std::string_view padFile) {
   // Whatever happened has been shown; the pad opening that follows reports a missing or
   // empty pad in its own words.
-  convertQwk(k, padFile);
+  static_cast<void>(convertQwk(k, padFile));
 }
 
 }  // namespace kavrik

@@ -7,12 +7,10 @@
 namespace kavrik {
 
 void buildOmenReturn(Kavrik& /*k*/, std::string_view /*uploadDir*/, std::string_view /*padBase*/,
-                     std::string_view /*omenId*/, std::uint8_t /*archiveKind*/, bool /*swapping*/) {
-}
+                     std::string_view /*omenId*/, ArchiveKind /*archiveKind*/, bool /*swapping*/) {}
 
 void buildQwkReply(Kavrik& /*k*/, std::string_view /*uploadDir*/, std::string_view /*padBase*/,
-                   std::string_view /*yourName*/, std::uint8_t /*archiveKind*/, bool /*swapping*/) {
-}
+                   std::string_view /*yourName*/, ArchiveKind /*archiveKind*/, bool /*swapping*/) {}
 
 void buildGrabScript(Kavrik& /*k*/, std::string_view /*scriptDir*/, std::string_view /*padBase*/,
                      std::uint8_t /*terminalProgram*/, bool /*swapping*/) {}

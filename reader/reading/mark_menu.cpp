@@ -70,7 +70,7 @@ void write(Kavrik& k, std::string_view text);
 
 }  // namespace
 
-int markMenu(Kavrik& k, int wordCount) {
+MarkResult markMenu(Kavrik& k, int wordCount) {
   common::CommandWords& words = k.readMode.words;
   // The current conference is fixed when the menu starts; every sub-command works on it.
   const std::string conference = k.header.conference;
@@ -113,10 +113,10 @@ int markMenu(Kavrik& k, int wordCount) {
       continue;
     }
     const Outcome outcome = runSubCommand(k, current, conference);
-    if (outcome) return static_cast<int>(*outcome);
+    if (outcome) return *outcome;
     // A line of blanks is no empty line: it only names no sub-command, and the menu asks
     // again.
-    if (!prompted || emptyLine) return static_cast<int>(MarkResult::Left);
+    if (!prompted || emptyLine) return MarkResult::Left;
   }
 }
 

@@ -41,7 +41,7 @@ void markCommand(Kavrik& k) {
   ReadModeState& state = k.readMode;
   state.searchFloor = 0;
   state.currentConference = k.header.conference;
-  switch (static_cast<MarkResult>(markMenu(k, state.wordCount))) {
+  switch (markMenu(k, state.wordCount)) {
     case MarkResult::MarkedRead:
       afterMarkedRead(k);
       break;

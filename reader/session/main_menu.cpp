@@ -65,7 +65,7 @@ void runMainMenu(Kavrik& k) {
   };
   for (;;) {
     reloadConfig(k);
-    k.session.archiveKind = 0;
+    k.session.archiveKind = ArchiveKind::None;
     k.session.isOmen = false;
     k.session.isQwk = false;
     setColors(k, colour::lightGrey, colour::black);
@@ -99,7 +99,7 @@ void runSessionChain(Kavrik& k, SessionKind kind) {
   // 2. Unpacking.
   if (isNew) {
     clearRows(k, 5);
-    if (unpackPacket(k, k.session.packetPath) == 1) {
+    if (unpackPacket(k, k.session.packetPath) == UnpackResult::Failed) {
       clearRows(k, 4);
       screen.setWindow(1, 1, kColumns, kRows);
       messageBoxThenKey(k, "Could not unpack file");

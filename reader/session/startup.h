@@ -15,7 +15,7 @@ enum class AllocationResult { Success = 0, NotEnoughMemory = 1, AllocationFailed
 // ProgramExit.
 [[noreturn]] void runKavrik(Kavrik& k);
 
-AllocationResult allocateSessionBuffers(Kavrik& k);
+[[nodiscard]] AllocationResult allocateSessionBuffers(Kavrik& k);
 void releaseSessionBuffers(Kavrik& k);
 
 // Makes sure SHELL names the command interpreter that external commands run in; ends the

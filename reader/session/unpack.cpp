@@ -28,9 +28,9 @@ std::string padNameOf(std::string_view packetPath);
 
 }  // namespace
 
-int unpackPacket(Kavrik& k, std::string_view packetPath) {
+UnpackResult unpackPacket(Kavrik& k, std::string_view packetPath) {
   platform::Screen& screen = k.screen();
-  k.session.archiveKind = 0;
+  k.session.archiveKind = ArchiveKind::None;
 
   std::string firstBytes;
   {
@@ -39,7 +39,7 @@ int unpackPacket(Kavrik& k, std::string_view packetPath) {
       messageBoxThenKey(k, "Could not open " + common::upperCase(packetPath) + " for reading");
       screen.setWindow(1, 1, kColumns, kRows);
       screen.clearWindow();
-      return unpackFailed;
+      return UnpackResult::Failed;
     }
     firstBytes.resize(kSignatureBytes);
     firstBytes.resize(std::fread(firstBytes.data(), 1, kSignatureBytes, packet.get()));
@@ -53,14 +53,14 @@ int unpackPacket(Kavrik& k, std::string_view packetPath) {
     return copyPlainPad(packetPath, padNameOf(packetPath));
   }
 
-  k.session.archiveKind = static_cast<std::uint8_t>(kind);
+  k.session.archiveKind = kind;
   // The unpacker gets the path as the host names the file, whatever case the user typed.
   ProgramCall call = splitProgramArgs(unpackCommand(k, kind));
   substitutePlaceholder(call, "@p", {fileArgument(platform::hostPath(packetPath))});
   const std::string error = runWithScreenSaved(k, call);
-  if (error.empty()) return unpackDone;
+  if (error.empty()) return UnpackResult::Done;
   messageBoxThenKey(k, error);
-  return unpackFailed;
+  return UnpackResult::Failed;
 }
 
 ArchiveKind archiveKindOf(std::string_view firstBytes) {
@@ -77,15 +77,16 @@ ArchiveKind archiveKindOf(std::string_view firstBytes) {
   return ArchiveKind::None;
 }
 
-int copyPlainPad(std::string_view packetPath, std::string_view padName) {
+UnpackResult copyPlainPad(std::string_view packetPath, std::string_view padName) {
   // Picked from the current directory, a pad without extension is its own copy: opening
   // it for writing would empty it.
-  if (sameFile(packetPath, padName)) return platform::fileExists(packetPath) ? 0 : 1;
+  if (sameFile(packetPath, padName))
+    return platform::fileExists(packetPath) ? UnpackResult::Done : UnpackResult::Failed;
 
   platform::FilePtr packet = platform::openFile(packetPath, "rb");
-  if (!packet) return 1;
+  if (!packet) return UnpackResult::Failed;
   platform::FilePtr pad = platform::openFile(padName, "wb");
-  if (!pad) return 2;
+  if (!pad) return UnpackResult::PadNotCreated;
 
   platform::LineReader lines(packet.get(), platform::LineReader::Mode::Text);
   platform::TextWriter writer(pad.get());
@@ -94,10 +95,10 @@ int copyPlainPad(std::string_view packetPath, std::string_view padName) {
   }
   const bool written = writer.ok() && std::fflush(pad.get()) == 0 && !std::ferror(packet.get());
   pad.reset();
-  if (written) return 0;
+  if (written) return UnpackResult::Done;
   // A pad cut short would be indexed as if it were whole.
   platform::removeFile(padName);
-  return 2;
+  return UnpackResult::PadNotCreated;
 }
 
 bool sameFile(std::string_view a, std::string_view b) {
