@@ -562,7 +562,8 @@ TEST(ReadModeJoin, WithoutANameListsTheConferencesAndAsks) {
   EXPECT_EQ(h.promptLine(), "(Tech) Read Command:");
 
   ReadModeHarness list;
-  EXPECT_EQ(list.run("join\r"), std::nullopt);
+  EXPECT_EQ(list.runUntilWaiting("join\r"), std::nullopt);
+  EXPECT_EQ(list.promptLine(), "Enter conference name, <Enter=none>:");
   EXPECT_EQ(list.line(1), "Conferences:");
   EXPECT_EQ(list.line(2), "============");
   EXPECT_EQ(list.line(3), "General");
@@ -655,8 +656,8 @@ TEST(ReadModeMark, FlagsChangedReportTheConference) {
 TEST(ReadModePaging, ALongMessageStopsAtMore) {
   ReadModeHarness h;
   h.k.config.set(cfg::linesPerScreen, 23);
-  EXPECT_EQ(h.run("104\r"), std::nullopt);
-  EXPECT_TRUE(h.shows("--more--"));
+  EXPECT_EQ(h.runUntilWaiting("104\r"), std::nullopt);
+  EXPECT_EQ(h.promptLine(), "--more--");
 
   ReadModeHarness stopped;
   stopped.k.config.set(cfg::linesPerScreen, 23);
@@ -674,7 +675,8 @@ TEST(ReadModeOmen, WarnsWithoutTheNameFileAndReadsOn) {
 
   ReadModeHarness warned(PadSystem::Omen);
   std::filesystem::remove(warned.dir.path() / "BNAMES12.BBS");
-  EXPECT_EQ(warned.run(""), std::nullopt);
+  EXPECT_EQ(warned.runUntilWaiting(""), std::nullopt);
+  EXPECT_EQ(warned.line(platform::Screen::kRows), "Press any key to continue...");
   EXPECT_TRUE(
       warned.shows("Warning: You cannot enter messages because this packet has no "
                    "BNAMES12.BBS"));
@@ -687,7 +689,8 @@ TEST(ReadModeOmen, WalksTheMessageFileAndListsTheNameFile) {
   EXPECT_EQ(h.promptLine(), "(General Chat) Read Command:");
 
   ReadModeHarness list(PadSystem::Omen);
-  EXPECT_EQ(list.run("join\r"), std::nullopt);
+  EXPECT_EQ(list.runUntilWaiting("join\r"), std::nullopt);
+  EXPECT_EQ(list.promptLine(), "Enter conference name, <Enter=none>:");
   EXPECT_EQ(list.line(3), "General Chat");
   EXPECT_EQ(list.line(4), "Local Chat");
 }
