@@ -250,7 +250,7 @@ void joinFromConferenceFile(Kavrik& k, std::string_view name) {
   while (file.next(entry)) {
     if (!common::conferenceNameMatches(entry.name, name)) continue;
     matched = true;
-    if (entry.isClear(common::ConferenceFlag::member)) {
+    if (entry.isClear(common::ConferenceFlag::Member)) {
       // Joining one goes through the reply index, which this version does not write.
       say(k, notAvailableText);
       return;

@@ -23,7 +23,7 @@ constexpr int kColumns = platform::Screen::kColumns;
 constexpr int kRows = platform::Screen::kRows;
 
 // The answers of the old-file questions.
-enum Answer { kEscape = 0, kFirst = 1, kSecond = 2, kThird = 3 };
+enum class Answer { Escape = 0, First = 1, Second = 2, Third = 3 };
 
 const std::vector<MenuItem> kOldFilesItems = {
     {"1. Delete", "Delete old files and continue with new ones"},
@@ -45,7 +45,7 @@ OldPacketAnswer askAboutOldPacket(Kavrik& k, std::string_view boxText,
 bool askAfterFailedAnalysis(Kavrik& k, std::string_view boxText, bool newSession,
                             const std::vector<std::string>& oldPacket);
 
-int ask(Kavrik& k, std::string_view boxText, const std::vector<MenuItem>& items, int first);
+Answer ask(Kavrik& k, std::string_view boxText, const std::vector<MenuItem>& items, Answer first);
 void transientNotice(Kavrik& k, int row, int delayMs, std::string_view text);
 void clearPickerArea(Kavrik& k);
 void clearRows(Kavrik& k, int top);
@@ -167,13 +167,13 @@ bool askAboutOldQwkFiles(Kavrik& k) {
   oldFiles = oldFiles || !conferenceIndexes.empty();
   if (!oldFiles) return true;
 
-  switch (ask(k, "Old QWK files exist", kOldFilesItems, kFirst)) {
-    case kFirst:
+  switch (ask(k, "Old QWK files exist", kOldFilesItems, Answer::First)) {
+    case Answer::First:
       deleteFiles({"CONTROL.DAT", "MESSAGES.DAT", "NEWFILES.DAT", "PERSONAL.NDX", "DOOR.ID",
                    "SESSION.TXT", "GOODBYE.ANS", "WELCOME.ANS"});
       deleteFiles(conferenceIndexes);
       return true;
-    case kThird:
+    case Answer::Third:
       return true;
     default:
       return false;
@@ -184,8 +184,8 @@ bool askAboutOldOmenFiles(Kavrik& k) {
   const SessionState& session = k.session;
   if (!platform::fileExists(session.omenPadFile)) return true;
 
-  switch (ask(k, "Old OMEN files exist", kOldFilesItems, kFirst)) {
-    case kFirst: {
+  switch (ask(k, "Old OMEN files exist", kOldFilesItems, Answer::First)) {
+    case Answer::First: {
       const std::string& id = session.omenId;
       deleteFiles({session.omenPadFile, "NFILE" + id + ".BBS", "BULLET" + id + ".BBS"});
       if (k.config.on(cfg::deleteOmenNames)) {
@@ -198,7 +198,7 @@ bool askAboutOldOmenFiles(Kavrik& k) {
       if (k.config.on(cfg::indexOnDisk)) deleteFiles({session.padBase + ".NDX"});
       return true;
     }
-    case kThird:
+    case Answer::Third:
       return true;
     default:
       return false;
@@ -217,12 +217,12 @@ bool askAboutOldPad(Kavrik& k, std::string_view packetPath) {
       {"2. Abort", "Return to main menu"},
       {"3. Continue anyway", "Continue without doing anything"},
   };
-  switch (ask(k, "  Old " + session.padFile + " exist  ", items, kFirst)) {
-    case kFirst:
+  switch (ask(k, "  Old " + session.padFile + " exist  ", items, Answer::First)) {
+    case Answer::First:
       deleteFiles({session.padFile, session.padBase + ".IDX"});
       if (k.config.on(cfg::indexOnDisk)) deleteFiles({session.padBase + ".NDX"});
       return true;
-    case kThird:
+    case Answer::Third:
       return true;
     default:
       return false;
@@ -271,11 +271,11 @@ OldPacketAnswer askAboutOldPacket(Kavrik& k, std::string_view boxText,
       {"2. Delete    ", "Delete old packet and continue"},
       {"3. Abort     ", "Return to main menu"},
   };
-  switch (ask(k, boxText, items, kFirst)) {
-    case kFirst:
+  switch (ask(k, boxText, items, Answer::First)) {
+    case Answer::First:
       clearRows(k, 6);
       return OldPacketAnswer::Analyze;
-    case kSecond:
+    case Answer::Second:
       packetFiles.push_back(k.session.padBase + ".IDR");
       deleteFiles(packetFiles);
       return OldPacketAnswer::Deleted;
@@ -291,13 +291,13 @@ bool askAfterFailedAnalysis(Kavrik& k, std::string_view boxText, bool newSession
       {"2. Continue  ", "Continue anyway (May cause corrupted reply index or message file)"},
       {"3. Abort     ", "Return to main menu"},
   };
-  switch (ask(k, boxText, items, kFirst)) {
-    case kFirst:
+  switch (ask(k, boxText, items, Answer::First)) {
+    case Answer::First:
       deleteFiles(oldPacket);
       // In a continued session the reply index is the session's own.
       if (newSession) deleteFiles({k.session.padBase + ".IDR"});
       return true;
-    case kSecond:
+    case Answer::Second:
       return true;
     default:
       return false;
@@ -321,12 +321,12 @@ bool checkOldReplyFiles(Kavrik& k, bool newSession) {
       {"2. Abort", "Return to main menu"},
       {"3. Continue anyway", "Continue without doing anything"},
   };
-  switch (ask(k, boxText, items, indexExists && filesExist ? kThird : kFirst)) {
-    case kFirst:
+  switch (ask(k, boxText, items, indexExists && filesExist ? Answer::Third : Answer::First)) {
+    case Answer::First:
       deleteFiles({replyIndex});
       deleteFiles(files);
       return true;
-    case kThird:
+    case Answer::Third:
       return true;
     default:
       return false;
@@ -335,11 +335,11 @@ bool checkOldReplyFiles(Kavrik& k, bool newSession) {
 
 // Helpers.
 
-int ask(Kavrik& k, std::string_view boxText, const std::vector<MenuItem>& items, int first) {
+Answer ask(Kavrik& k, std::string_view boxText, const std::vector<MenuItem>& items, Answer first) {
   messageBox(k, boxText, {.row = 7});
-  const int answer = showMenu(k, "What to do?", items, first);
+  const int answer = showMenu(k, "What to do?", items, static_cast<int>(first));
   k.screen().setWindow(1, 1, kColumns, kRows);
-  return answer;
+  return static_cast<Answer>(answer);
 }
 
 void transientNotice(Kavrik& k, int row, int delayMs, std::string_view text) {
