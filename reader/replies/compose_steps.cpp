@@ -40,7 +40,8 @@ std::optional<int> allocate(Kavrik& k, std::string_view padBase, bool newMessage
 bool askLine(Kavrik& k, std::string_view prompt, std::string& answer, std::string_view initial,
              int maximumLength) {
   say(k, prompt);
-  return lineEdit(k, answer, maximumLength, {.initialText = initial, .replaceOnTyping = true}) != EditResult::Escape;
+  return lineEdit(k, answer, maximumLength, {.initialText = initial, .replaceOnTyping = true}) !=
+         EditResult::Escape;
 }
 
 bool askConference(Kavrik& k, const WritingServices& services, std::string& conference,

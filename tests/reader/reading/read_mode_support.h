@@ -59,7 +59,7 @@ struct ReadModeRunner : PadHarness {
     const std::optional<std::optional<bool>> result = runUntilWaiting(script);
     if (!result) {
       EXPECT_TRUE(atReadPrompt()) << "the key script ran dry away from the Read prompt:\n"
-                                  << screen();
+                                  << console.screen().dump();
       return std::nullopt;
     }
     return *result;
@@ -78,13 +78,6 @@ struct ReadModeRunner : PadHarness {
 
   // Whether the cursor stands on the Read prompt's line.
   bool atReadPrompt() const { return promptLine().find(" Read Command") != std::string::npos; }
-
-  // The screen's rows without their trailing blanks, for failure messages.
-  std::string screen() const {
-    std::string text;
-    for (int r = 1; r <= platform::Screen::kRows; ++r) text += line(r) + "\n";
-    return text;
-  }
 
   void markRead(std::initializer_list<int> messages) {
     for (const int m : messages) setReadFlag(k.session.readFlags, m, true);

@@ -491,15 +491,16 @@ TEST(ReadModeCommands, MatchesCommandWordsByPrefixInTableOrder) {
   struct Case {
     const char* script;
     const char* said;
+    bool asks = false;  // the command goes on to a question, where the script ends
   };
   const Case cases[] = {
       {"saves\r", "Invalid command: \"saves\" (Type '?' for help)."},
       {"HELLO\r", "Invalid command: \"hello\" (Type '?' for help)."},
       {"r\r", "No message to reply to."},
-      {"101\rre\r", "                  Conference: General"},
+      {"101\rre\r", "                  Conference: General", true},
       {"repli\r", "Not available in this version."},
-      {"e\r", "                  Conference: General"},
-      {"p\r", "Msgs - Own - Pick by subject - General"},
+      {"e\r", "                  Conference: General", true},
+      {"p\r", "Msgs - Own - Pick by subject - General", true},
       {"res\r", "Not available in this version."},
       {"?\r", "Could not open READMENU.ANS for reading."},
       {"join nowhere\r", "Invalid conference selection."},
@@ -509,7 +510,11 @@ TEST(ReadModeCommands, MatchesCommandWordsByPrefixInTableOrder) {
   };
   for (const Case& c : cases) {
     ReadModeHarness h;
-    EXPECT_EQ(h.run(c.script), std::nullopt);
+    if (c.asks) {
+      EXPECT_EQ(h.runUntilWaiting(c.script), std::nullopt);
+    } else {
+      EXPECT_EQ(h.run(c.script), std::nullopt);
+    }
     EXPECT_GT(h.lastRowShowing(c.said), 0) << c.script << "\n" << h.console.screen().dump();
   }
 }
