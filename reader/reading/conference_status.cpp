@@ -36,7 +36,7 @@ bool isForUser(const Kavrik& k, std::string_view receiver) {
   return named(k.config.get(cfg::yourName)) || named(k.config.get(cfg::yourAlias));
 }
 
-int showConferenceStatus(Kavrik& k, int n) {
+bool showConferenceStatus(Kavrik& k, int n) {
   k.pager.shownLines = 0;
   const std::string conference = k.header.conference;
   const int count = k.session.messageCount;
@@ -62,14 +62,14 @@ int showConferenceStatus(Kavrik& k, int n) {
   if (unread == 0) {
     writeIn(k, colour::lightGrey, "No new messages\n\r");
     if (last >= 0) readSummary(k, last);
-    return 1;
+    return true;
   }
   setColors(k, colour::white, colour::black);
   k.screen().writeFormat("%u", unread);
   writeIn(k, colour::lightGrey, countText(unread, forUser, CountForm::ConferenceNew));
   ++k.pager.shownLines;
   readSummary(k, last);
-  return 0;
+  return false;
 }
 
 void showAllStatus(Kavrik& k, bool all, std::string_view padBaseName) {

@@ -206,7 +206,7 @@ void afterFlagsChanged(Kavrik& k) {
   state.awaitingNextConference = false;
   state.currentConference = k.header.conference;
   say(k, "\n");
-  if (showConferenceStatus(k, state.currentMessage) == 1) {
+  if (showConferenceStatus(k, state.currentMessage)) {
     say(k, "\n");
     say(k, noMoreUnreadText);
     state.awaitingNextConference = true;
@@ -263,7 +263,7 @@ void joinFromConferenceFile(Kavrik& k, std::string_view name) {
 void goToConference(Kavrik& k, int first) {
   ReadModeState& state = k.readMode;
   say(k, "\n");
-  if (showConferenceStatus(k, first) == 1) {
+  if (showConferenceStatus(k, first)) {
     state.awaitingNextConference = true;
     say(k, "\n");
     say(k, noMoreUnreadText);
