@@ -8,6 +8,7 @@
 
 #include "platform/console.h"
 #include "reader/kavrik.h"
+#include "reader/pad/header_text.h"
 #include "reader/pad/summary_reader.h"
 #include "reader/reading/read_mode_commands.h"
 #include "reader/reading/subject_reading.h"
@@ -97,7 +98,7 @@ PickResult pickBySubject(Kavrik& k, int currentMessage, std::string_view padName
     if (end == ListEnd::Left) {
       k.screen().setCursorShape(platform::CursorShape::Normal);
       k.readMode.currentMessage = static_cast<std::int16_t>(table.firstMessage);
-      if (readmode::equalIgnoringCase(table.conference, startHeader.conference)) {
+      if (padtext::equalIgnoringCase(table.conference, startHeader.conference)) {
         return leave(PickResult::Left);
       }
       // After "N" reading goes on in the conference last shown, which read mode takes from
@@ -216,7 +217,9 @@ ListEnd runList(Kavrik& k, SubjectTable& table, std::string_view padName) {
 void drawList(Kavrik& k, const SubjectTable& table, const ListView& view) {
   platform::Screen& screen = k.screen();
   screen.setCursorShape(platform::CursorShape::Hidden);
-  frameWindow(k, {kListLeft, kListTop, kListRight, kListBottom}, {.frame = colour::white, .background = colour::blue, .title = colour::lightGreen}, "");
+  frameWindow(k, {kListLeft, kListTop, kListRight, kListBottom},
+              {.frame = colour::white, .background = colour::blue, .title = colour::lightGreen},
+              "");
   // The title is drawn here rather than by the frame: a conference name may hold control
   // bytes, which must show as glyphs, and a long one must stop before the corner.
   const platform::TextState inside = screen.getTextState();
