@@ -46,7 +46,6 @@ struct Reading {
   explicit Reading(bool clearBeforeMessage) : console(clock), k(console, clock) {
     kavrik::applyDefaultConfig(k);
     k.config.set(kavrik::cfg::clearBeforeMessage, clearBeforeMessage ? 1 : 0);
-    k.session.messageOffsets.assign(kavrik::messageOffsetCapacity, 0);
     k.session.padBase = "BENCH";
     k.session.padFile = "BENCH";
     writePad("BENCH");

@@ -53,7 +53,6 @@ std::uint64_t writePad(const std::string& name, int textLines) {
 struct PadSession {
   explicit PadSession(int textLines) : console(clock), k(console, clock) {
     kavrik::applyDefaultConfig(k);
-    k.session.messageOffsets.assign(kavrik::messageOffsetCapacity, 0);
     k.session.padBase = "BENCH";
     k.session.padFile = "BENCH";
     bytes = writePad("BENCH", textLines);
@@ -128,11 +127,22 @@ void FindNothing(benchmark::State& state) {
   state.counters["pad_MB"] = static_cast<double>(pad.bytes) / 1e6;
 }
 
+// The read flags at the session end: written beside the old index and renamed over it.
+void SaveIndex(benchmark::State& state) {
+  PadSession pad(2);
+  pad.k.session.messageCount = static_cast<std::int16_t>(*kavrik::buildIndex(pad.k, "BENCH"));
+  const std::uint16_t stamp = kavrik::padStamp("BENCH");
+  for (auto _ : state) {
+    if (!kavrik::writeIndexReporting(pad.k, stamp, true)) state.SkipWithError("index not saved");
+  }
+}
+
 // 30 text lines give a pad of about 21 MB, 2 lines one of about 2 MB.
 BENCHMARK(PlainRead)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildIndex)->Arg(2)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildIndexWithoutSummary)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadIndex)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(FindNothing)->Arg(2)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveIndex)->Unit(benchmark::kMillisecond);
 
 }  // namespace

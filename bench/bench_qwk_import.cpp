@@ -37,7 +37,6 @@ long peakKilobytes() {
 struct PacketSession {
   PacketSession() : console(clock), k(console, clock) {
     kavrik::applyDefaultConfig(k);
-    k.session.messageOffsets.assign(kavrik::messageOffsetCapacity, 0);
     k.session.padBase = "BENCH";
     k.session.padFile = "BENCH.QWP";
     files = kavrik::qwkgen::writeBulkPacket(packet, kMessages, kAverageTextBytes, 1994);

@@ -49,7 +49,6 @@ void writePad(const std::string& name) {
 struct ReadingSession {
   ReadingSession() : console(clock), k(console, clock) {
     kavrik::applyDefaultConfig(k);
-    k.session.messageOffsets.assign(kavrik::messageOffsetCapacity, 0);
     k.session.padBase = "BENCH";
     k.session.padFile = "BENCH";
     k.config.set(kavrik::cfg::yourName, "My Name");

@@ -7,6 +7,7 @@
 #include "common/dos_text_reader.h"
 #include "common/folding.h"
 #include "platform/dos_file.h"
+#include "platform/dos_path.h"
 
 namespace cnf {
 
@@ -164,16 +165,28 @@ std::string_view convertListing(common::DosTextReader& listing, std::FILE* desti
 
 int runCnfCreator(const std::vector<std::string>& args, std::ostream& console) {
   ConsoleRow row(console);
+  if (args.size() == 1 && args[0] == "--version") {
+    row.write("Kavrik .CNF creator v");
+    row.write(kVersion);
+    row.write("\n");
+    row.flush();
+    return 0;
+  }
   row.write("\nKavrik .CNF creator v");
   row.write(kVersion);
   row.write("\n\n");
-  if (args.size() < 3) {
+  if (args.size() < 3 || args[0] == "--help") {
     row.write(kUsage);
     return 0;
   }
   common::DosTextReader listing(args[0]);
   if (!listing.isOpen()) {
     row.write("Could not open source file.\n");
+    return 0;
+  }
+  // Opening the destination for writing would empty the listing before it is read.
+  if (platform::sameHostFile(args[0], args[1])) {
+    row.write("Source and destination are the same file.\n");
     return 0;
   }
   platform::FilePtr destination(std::fopen(args[1].c_str(), "wb"));

@@ -15,7 +15,8 @@ inline constexpr std::string_view kVersion = "0.51\xE1";
 // listing, the conference file to create and the BBS name, the name already in code page
 // 437. The console texts go to `console` as code page 437 bytes; the progress mark is kept
 // on one row with carriage returns only, so they work on a terminal and in a file alike.
-// Returns the exit status, which is always 0.
+// "--help" alone shows the usage, "--version" alone the version line. Returns the exit
+// status, which is always 0.
 int runCnfCreator(const std::vector<std::string>& args, std::ostream& console);
 
 }  // namespace cnf

@@ -1,5 +1,7 @@
 #include "common/dos_text_reader.h"
 
+#include <sys/stat.h>
+
 namespace common {
 
 namespace {
@@ -7,7 +9,14 @@ constexpr int kCtrlZ = 0x1A;
 constexpr int kNone = -2;
 }  // namespace
 
-DosTextReader::DosTextReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {}
+DosTextReader::DosTextReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {
+  // Only a plain file is read: a directory reads as empty, and a device such as /dev/zero
+  // never ends.
+  struct stat status {};
+  if (file_ && (fstat(fileno(file_.get()), &status) != 0 || !S_ISREG(status.st_mode))) {
+    file_.reset();
+  }
+}
 
 bool DosTextReader::readPiece(std::string& piece, std::size_t maxChars) {
   piece.clear();

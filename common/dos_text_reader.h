@@ -14,6 +14,7 @@ class DosTextReader {
  public:
   explicit DosTextReader(const std::string& path);
 
+  // False when the file could not be opened or is no plain file.
   bool isOpen() const { return file_ != nullptr; }
 
   // The next piece of at most maxChars characters, like fgets: a longer line arrives in

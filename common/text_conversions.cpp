@@ -49,6 +49,14 @@ std::string upperCase(std::string_view text) {
   return upper;
 }
 
+std::string lowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
 void stripTrailing(std::string& line, char c) {
   while (!line.empty() && line.back() == c) line.pop_back();
 }

@@ -41,6 +41,8 @@ constexpr int upperCase(int code) {
 constexpr char upperCase(char c) {
   return static_cast<char>(upperCase(static_cast<int>(c)));
 }
+// A-Z in lower case; every other byte stays.
+std::string lowerCase(std::string_view text);
 
 // Removes every c from the end of the line.
 void stripTrailing(std::string& line, char c);

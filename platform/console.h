@@ -16,6 +16,7 @@ namespace platform {
 namespace key {
 inline constexpr int kBackspace = 8;
 inline constexpr int kTab = 9;
+inline constexpr int kCtrlEnter = 10;  // Ctrl-J on a terminal
 inline constexpr int kEnter = 13;
 inline constexpr int kCtrlX = 24;
 inline constexpr int kEscape = 27;
@@ -51,6 +52,12 @@ class Console {
 
   // Shows the screen, then waits; a break is noticed during the wait.
   virtual void pauseMs(int milliseconds) = 0;
+  // The same for a notice the user may cut short: a key pressed during the wait ends it and
+  // is dropped (keys typed before it began stay for what follows). True when a key ended it.
+  virtual bool pauseUnlessKey(int milliseconds) {
+    pauseMs(milliseconds);
+    return false;
+  }
 
   // Brings the device up to date with the screen model. Every wait does this itself.
   virtual void present() = 0;

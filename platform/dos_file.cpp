@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "platform/dos_path.h"
+#include "platform/replace_file.h"
 
 namespace platform {
 
@@ -28,20 +30,30 @@ FilePtr openFile(std::string_view dosPath, const char* mode) {
   const std::string_view how(mode);
   const bool reading = how.find('r') != std::string_view::npos;
   const bool update = how.find('+') != std::string_view::npos;
+  // Close-on-exec, so that the archivers and editors we start never inherit our files.
+  int flags = O_CLOEXEC;
   if (reading && !update) {
-    // Close-on-exec, so that the archivers and editors we start never inherit our files.
-    std::string closeOnExec(mode);
-    closeOnExec.push_back('e');
-    return FilePtr(std::fopen(path.c_str(), closeOnExec.c_str()));
+    // Not blocking, so that a FIFO under a packet file's name cannot hold the open up.
+    flags |= O_RDONLY | O_NONBLOCK;
+  } else {
+    // A file written is never reached through a symbolic link: an archive from a BBS can
+    // carry links named like the files we write (PADBASE.IDX -> somewhere in the home).
+    flags |= O_NOFOLLOW | O_CREAT | (update ? O_RDWR : O_WRONLY);
+    if (how.find('w') != std::string_view::npos) flags |= O_TRUNC;
+    if (how.find('a') != std::string_view::npos) flags |= O_APPEND;
+    if (reading) flags &= ~O_CREAT;
   }
-  // A file written is never reached through a symbolic link: an archive from a BBS can
-  // carry links named like the files we write (PADBASE.IDX -> somewhere in the home).
-  int flags = O_CLOEXEC | O_NOFOLLOW | O_CREAT | (update ? O_RDWR : O_WRONLY);
-  if (how.find('w') != std::string_view::npos) flags |= O_TRUNC;
-  if (how.find('a') != std::string_view::npos) flags |= O_APPEND;
-  if (reading) flags &= ~O_CREAT;
   const int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) return nullptr;
+  // Only a plain file is read: a directory reads as empty, and a device such as /dev/zero
+  // never ends.
+  struct stat status {};
+  if (reading && (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+    ::close(fd);
+    errno = EINVAL;
+    return nullptr;
+  }
+  if ((flags & O_NONBLOCK) != 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::FILE* file = ::fdopen(fd, mode);
   if (!file) ::close(fd);
   return FilePtr(file);
@@ -191,11 +203,7 @@ bool readWholeFile(std::string_view dosPath, std::string& content) {
 }
 
 bool writeWholeFile(std::string_view dosPath, std::string_view content) {
-  FilePtr file = openFile(dosPath, "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(content.data(), 1, content.size(), file.get()) == content.size();
-  // A full disk often shows only when the buffer is flushed at close.
-  return std::fclose(file.release()) == 0 && written;
+  return replaceFile(dosPath, content);
 }
 
 }  // namespace platform

@@ -69,7 +69,8 @@ class TextWriter {
   bool ok_ = true;
 };
 
-// Whole small files (configuration, help screens); empty optional-like false on failure.
+// Whole small files (configuration, help screens); false on failure. A file written whole
+// replaces the old one only when complete (replace_file.h).
 bool readWholeFile(std::string_view dosPath, std::string& content);
 bool writeWholeFile(std::string_view dosPath, std::string_view content);
 

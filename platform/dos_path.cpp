@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace platform {
@@ -101,6 +103,19 @@ bool directoryExists(std::string_view dosPath) {
   struct stat status {};
   const std::string path = hostPath(dosPath);
   return !path.empty() && stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool createDirectories(std::string_view dosPath) {
+  std::error_code error;
+  std::filesystem::create_directories(hostPath(dosPath), error);
+  return directoryExists(dosPath);
+}
+
+bool sameHostFile(const std::string& hostA, const std::string& hostB) {
+  struct stat a {};
+  struct stat b {};
+  return stat(hostA.c_str(), &a) == 0 && stat(hostB.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
 }
 
 int removeFile(std::string_view dosPath) {

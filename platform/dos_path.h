@@ -25,6 +25,11 @@ std::string_view baseName(std::string_view path);
 
 bool fileExists(std::string_view dosPath);  // a regular file
 bool directoryExists(std::string_view dosPath);
+// Creates the directory and those above it that are missing; true when it exists after.
+bool createDirectories(std::string_view dosPath);
+// Whether two host paths name one existing file: the same device and inode, however the
+// paths are spelled (links, "..", other names of a hard link).
+bool sameHostFile(const std::string& hostA, const std::string& hostB);
 // 0 on success, else an errno value.
 int removeFile(std::string_view dosPath);
 int renameFile(std::string_view fromDosPath, std::string_view toDosPath);

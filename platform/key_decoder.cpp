@@ -82,8 +82,9 @@ void KeyDecoder::ground(unsigned char byte, std::vector<int>& keys) {
   } else if (byte == '\r') {
     keys.push_back(key::kEnter);
   } else if (byte == '\n') {
-    // CR LF, as a paste may bring it, is one Enter.
-    if (!afterCr) keys.push_back(key::kEnter);
+    // Enter sends CR; LF alone is Ctrl-J, the PC's Ctrl-Enter. CR LF, as a paste may bring
+    // it, is one Enter.
+    if (!afterCr) keys.push_back(key::kCtrlEnter);
   } else if (byte == 0x7F || byte == 0x08) {
     keys.push_back(key::kBackspace);
   } else if (byte == 0x00) {

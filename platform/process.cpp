@@ -31,15 +31,20 @@ class InterruptsIgnored {
   struct sigaction savedQuit_ {};
 };
 
+// The child being waited for, for forwardToRunningChild.
+volatile std::sig_atomic_t runningChild = 0;
+
 bool isPathName(const std::string& name);
 int locateProgram(const std::string& name, std::string& program);
 std::string searchPath(const std::string& name);
 std::string pathVariable();
-int startChild(const std::string& program, const std::vector<std::string>& argv, pid_t& child);
+int startChild(const std::string& program, const std::vector<std::string>& argv,
+               const std::string& workingDirectory, pid_t& child);
 
 }  // namespace
 
-SpawnResult spawnAndWait(const std::vector<std::string>& argv) {
+SpawnResult spawnAndWait(const std::vector<std::string>& argv,
+                         const std::string& workingDirectory) {
   SpawnResult result;
   std::string program;
   if (const int error = locateProgram(argv.empty() ? std::string() : argv.front(), program);
@@ -47,25 +52,41 @@ SpawnResult spawnAndWait(const std::vector<std::string>& argv) {
     result.dosError = dosErrorNumber(error);
     return result;
   }
+  // A relative program path would otherwise be looked for from the child's directory.
+  if (!workingDirectory.empty() && program.front() != '/') {
+    char* here = getcwd(nullptr, 0);
+    if (here != nullptr) program = joinPath(here, program);
+    std::free(here);
+  }
 
   // As system() does: a Ctrl-C typed for the child is the child's, not a Ctrl-Break of ours.
   const InterruptsIgnored interruptsIgnored;
   pid_t child = 0;
-  if (const int error = startChild(program, argv, child); error != 0) {
+  if (const int error = startChild(program, argv, workingDirectory, child); error != 0) {
     result.dosError = dosErrorNumber(error);
     return result;
   }
+  runningChild = child;
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
     // ECHILD: SIGCHLD is ignored and the child was reaped for us; it ran all the same.
-    if (errno != EINTR) return result;
+    if (errno != EINTR) {
+      runningChild = 0;
+      return result;
+    }
   }
+  runningChild = 0;
   if (WIFEXITED(status)) {
     result.exitStatus = WEXITSTATUS(status);
   } else if (WIFSIGNALED(status)) {
     result.exitStatus = 128 + WTERMSIG(status);
   }
   return result;
+}
+
+void forwardToRunningChild(int signal) {
+  const pid_t child = runningChild;
+  if (child > 0) kill(child, signal);
 }
 
 int dosErrorNumber(int errnoValue) {
@@ -185,7 +206,8 @@ std::string pathVariable() {
 
 // The child gets the default action for the signals a terminal program catches or
 // ignores (SIGINT, SIGPIPE, ...) and an empty signal mask, as a shell would give it.
-int startChild(const std::string& program, const std::vector<std::string>& argv, pid_t& child) {
+int startChild(const std::string& program, const std::vector<std::string>& argv,
+               const std::string& workingDirectory, pid_t& child) {
   std::vector<char*> arguments;
   arguments.reserve(argv.size() + 1);
   for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
@@ -203,8 +225,14 @@ int startChild(const std::string& program, const std::vector<std::string>& argv,
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setsigmask(&attributes, &mask);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!workingDirectory.empty()) {
+    posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
+  }
   const int error =
-      posix_spawn(&child, program.c_str(), nullptr, &attributes, arguments.data(), environ);
+      posix_spawn(&child, program.c_str(), &actions, &attributes, arguments.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   return error;
 }

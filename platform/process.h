@@ -16,8 +16,14 @@ struct SpawnResult {
 // it a path). SIGINT and SIGQUIT are ignored while the child runs, since they are the
 // child's; the child starts with the default action for the signals we may catch or ignore.
 // errno maps to DOS numbers: ENOENT, ENOTDIR, EACCES 2; ENOMEM 8; EINVAL 19; E2BIG 20;
-// ENOEXEC 21; others their own number.
-SpawnResult spawnAndWait(const std::vector<std::string>& argv);
+// ENOEXEC 21; others their own number. With a working directory the child starts there; the
+// program is found from ours all the same.
+SpawnResult spawnAndWait(const std::vector<std::string>& argv,
+                         const std::string& workingDirectory = {});
+
+// Sends the signal on to the child that spawnAndWait waits for, if any; async-signal-safe,
+// for a handler that ends the program while a child runs.
+void forwardToRunningChild(int signal);
 
 // The DOS error number of the table above for an errno value.
 int dosErrorNumber(int errnoValue);

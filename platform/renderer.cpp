@@ -21,6 +21,7 @@ class Painter {
   void shapeCursor(const Frame* last);
   void scrollUp(int top, int bottom, int lines);
   std::uint8_t pen() const { return static_cast<std::uint8_t>(pen_); }
+  int firstRow() const { return options_.hiddenRows + 1; }
 
  private:
   std::string horizontalMove(int fromColumn, int toColumn, int row) const;
@@ -76,7 +77,10 @@ std::string render(const Frame* last, Frame& next, const RenderOptions& options)
   // then shows `shown`, and the rows the scroll uncovered must be painted whole.
   Frame shown;
   std::array<bool, Screen::kRows + 1> uncovered{};
-  const Scroll scroll = last != nullptr ? findScroll(*last, next) : Scroll{};
+  Scroll scroll = last != nullptr ? findScroll(*last, next) : Scroll{};
+  // Only the rows the terminal shows can scroll.
+  scroll.top = std::max(scroll.top, painter.firstRow());
+  if (scroll.top + scroll.lines > scroll.bottom) scroll = Scroll{};
   if (scroll.lines > 0) {
     shown = *last;
     for (int row = scroll.top; row <= scroll.bottom; ++row) {
@@ -90,14 +94,14 @@ std::string render(const Frame* last, Frame& next, const RenderOptions& options)
     last = &shown;
   }
 
-  for (int row = 1; row <= Screen::kRows; ++row) {
+  for (int row = painter.firstRow(); row <= Screen::kRows; ++row) {
     const bool wholeRow = last == nullptr || uncovered[static_cast<std::size_t>(row)];
     for (int column = 1; column <= Screen::kColumns; ++column) {
       if (wholeRow || last->at(column, row) != next.at(column, row)) painter.paint(column, row);
     }
   }
   painter.moveTo(clampTo(next.cursorColumn, Screen::kColumns),
-                 clampTo(next.cursorRow, Screen::kRows));
+                 std::clamp(next.cursorRow, painter.firstRow(), Screen::kRows));
   painter.shapeCursor(last);
   next.pen = painter.pen();
   return out;
@@ -176,13 +180,13 @@ void Painter::startFromScratch() {
   // Autowrap off first, so that drawing the bottom-right cell cannot scroll the screen.
   out_ += "\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
   column_ = 1;
-  row_ = 1;
+  row_ = firstRow();
   pen_ = -1;
 }
 
 void Painter::startFrom(const Frame& last) {
   column_ = clampTo(last.cursorColumn, Screen::kColumns);
-  row_ = clampTo(last.cursorRow, Screen::kRows);
+  row_ = std::clamp(last.cursorRow, firstRow(), Screen::kRows);
   pen_ = last.pen;
 }
 
@@ -198,7 +202,8 @@ void Painter::paint(int column, int row) {
 void Painter::moveTo(int column, int row) {
   if (column == column_ && row == row_) return;
   std::string best = "\x1b[";
-  if (row != 1 || column != 1) appendNumber(best, row);
+  const int terminalRow = row - options_.hiddenRows;
+  if (terminalRow != 1 || column != 1) appendNumber(best, terminalRow);
   if (column != 1) {
     best.push_back(';');
     appendNumber(best, column);
@@ -223,11 +228,11 @@ void Painter::moveTo(int column, int row) {
 void Painter::scrollUp(int top, int bottom, int lines) {
   // Line feeds at the bottom margin of a scrolling region work on every VT100 descendant.
   out_ += "\x1b[";
-  appendNumber(out_, top);
+  appendNumber(out_, top - options_.hiddenRows);
   out_ += ';';
-  appendNumber(out_, bottom);
+  appendNumber(out_, bottom - options_.hiddenRows);
   out_ += "r\x1b[";
-  appendNumber(out_, bottom);
+  appendNumber(out_, bottom - options_.hiddenRows);
   out_ += 'H';
   out_.append(static_cast<std::size_t>(lines), '\n');
   // Resetting the region homes the cursor on some terminals and not on others.

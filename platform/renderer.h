@@ -32,6 +32,9 @@ struct Frame {
 struct RenderOptions {
   // Send the exact VGA colours as 24-bit colour instead of the terminal's own 16.
   bool trueColour = false;
+  // Rows at the top of the frame that the terminal has no room for: frame row r is drawn on
+  // the terminal's row r - hiddenRows, and the hidden rows are never sent.
+  int hiddenRows = 0;
 };
 
 // The cells, cursor and cursor shape of the screen.

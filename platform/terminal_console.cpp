@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/terminal_signals.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr std::string_view kEnterAlternateScreen = "\x1b[?1049h";
 constexpr std::string_view kLeaveAlternateScreen = "\x1b[?1049l";
+constexpr int kCtrlZ = 26;
 
 std::string restoreSequence() {
   return std::string(kRendererReset) + std::string(kLeaveAlternateScreen);
@@ -44,15 +46,33 @@ TerminalConsole::~TerminalConsole() {
 }
 
 void TerminalConsole::pauseMs(int milliseconds) {
+  pause(milliseconds, false);
+}
+
+bool TerminalConsole::pauseUnlessKey(int milliseconds) {
+  return pause(milliseconds, true);
+}
+
+bool TerminalConsole::pause(int milliseconds, bool keyEnds) {
   present();
+  // What was typed before the pause began is typed ahead, for what follows it.
+  if (keyEnds) readInput(0);
+  const std::size_t typedBefore = pending().size();
   const Instant deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, milliseconds));
   for (;;) {
     // Keys typed meanwhile are kept for later; a Ctrl-C among them is acted on now.
     handleSignals();
     if (breakPending_) checkBreak();
+    if (keyEnds && pending().size() > typedBefore) {
+      const auto key = pending().begin() + static_cast<std::ptrdiff_t>(typedBefore);
+      // An extended key is one key: its scan code goes with it.
+      const bool extended = *key == key::kExtended && key + 1 != pending().end();
+      pending().erase(key, key + (extended ? 2 : 1));
+      return true;
+    }
     const int left = millisecondsBetween(std::chrono::steady_clock::now(), deadline);
-    if (left <= 0) return;
+    if (left <= 0) return false;
     readInput(left);
   }
 }
@@ -68,6 +88,7 @@ void TerminalConsole::present() {
 void TerminalConsole::enterFullScreen() {
   if (fullScreen_) return;
   fullScreen_ = true;
+  terminal_signals::catchStop(true);
   enterRawMode();
   write(kEnterAlternateScreen);
   terminal_signals::armEmergencyRestore(outputFd_, restoreSequence(), inputFd_,
@@ -79,6 +100,7 @@ void TerminalConsole::enterFullScreen() {
 void TerminalConsole::leaveFullScreen() {
   if (!fullScreen_) return;
   fullScreen_ = false;
+  terminal_signals::catchStop(false);
   terminal_signals::disarmEmergencyRestore();
   write(restoreSequence());
   suspended_ = false;
@@ -113,6 +135,7 @@ void TerminalConsole::suspend() {
   if (suspended_ || !fullScreen_) return;
   present();
   suspended_ = true;
+  terminal_signals::catchStop(false);
   terminal_signals::disarmEmergencyRestore();
   // The alternate screen stays: the child writes below what the program showed.
   write(kRendererReset);
@@ -146,12 +169,8 @@ void TerminalConsole::resume() {
   // needs no more than the repaint that follows anyway.
   handleSignals();
   suspended_ = false;
-  enterRawMode();
-  write(kEnterAlternateScreen);
-  terminal_signals::armEmergencyRestore(outputFd_, restoreSequence(), inputFd_,
-                                        raw_ ? &saved_ : nullptr);
-  shown_.reset();
-  if (checkSize()) showScreen();
+  terminal_signals::catchStop(true);
+  retakeTerminal();
 }
 
 bool TerminalConsole::fillKeys(int timeoutMs) {
@@ -210,6 +229,8 @@ void TerminalConsole::deliver(const std::vector<int>& keys) {
       pending().push_back(keys[++i]);
     } else if (keys[i] == 3) {
       breakPending_ = true;  // Ctrl-C, as a byte in raw mode
+    } else if (keys[i] == kCtrlZ && inputIsTerminal_ && fullScreen_ && !suspended_) {
+      stopPending_ = true;  // as a byte in raw mode, as SIGTSTP would be without it
     } else {
       pending().push_back(keys[i]);
     }
@@ -226,12 +247,35 @@ void TerminalConsole::tickDecoder() {
 
 void TerminalConsole::handleSignals() {
   terminal_signals::drainPipe();
-  if (const int signal = terminal_signals::pendingTermination()) endOnSignal(signal);
   if (terminal_signals::takeInterrupt() && !suspended_) breakPending_ = true;
+  const bool stop = terminal_signals::takeStop() || std::exchange(stopPending_, false);
+  if (stop && fullScreen_ && !suspended_) stopForShell();
+  // Continued after a stop that was not ours to see (SIGSTOP): the shell may have changed
+  // the terminal meanwhile.
+  if (terminal_signals::takeContinue() && fullScreen_ && !suspended_) retakeTerminal();
   if (terminal_signals::takeResize() && fullScreen_ && !suspended_) {
     shown_.reset();
     if (checkSize()) showScreen();
   }
+}
+
+void TerminalConsole::stopForShell() {
+  terminal_signals::disarmEmergencyRestore();
+  write(restoreSequence());
+  leaveRawMode();
+  terminal_signals::stopProcess();
+  terminal_signals::takeContinue();  // the continue that brought us back
+  retakeTerminal();
+}
+
+void TerminalConsole::retakeTerminal() {
+  raw_ = false;  // whatever the terminal's settings are now, raw mode is set afresh
+  enterRawMode();
+  write(kEnterAlternateScreen);
+  terminal_signals::armEmergencyRestore(outputFd_, restoreSequence(), inputFd_,
+                                        raw_ ? &saved_ : nullptr);
+  shown_.reset();
+  if (checkSize()) showScreen();
 }
 
 void TerminalConsole::endOnSignal(int signal) {
@@ -253,12 +297,18 @@ void TerminalConsole::showScreen() {
 bool TerminalConsole::checkSize() {
   winsize size{};
   const bool known = ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
-  tooSmall_ = known && (size.ws_col < Screen::kColumns || size.ws_row < Screen::kRows);
+  // Most terminals open with 24 rows: they show all of the screen but its top row.
+  tooSmall_ = known && (size.ws_col < Screen::kColumns || size.ws_row < Screen::kRows - 1);
+  const int hiddenRows = known && size.ws_row == Screen::kRows - 1 ? 1 : 0;
+  if (hiddenRows != options_.hiddenRows) {
+    options_.hiddenRows = hiddenRows;
+    shown_.reset();
+  }
   if (tooSmall_) {
     shown_.reset();
     // Autowrap on for the notice, so that a narrow terminal shows all of it.
     write("\x1b[0m\x1b[H\x1b[2J\x1b[?7h" + programName_ +
-          " needs a terminal of at least 80x25 characters; this one is " +
+          " needs a terminal of at least 80x24 characters; this one is " +
           std::to_string(size.ws_col) + "x" + std::to_string(size.ws_row) + ".\x1b[?7l");
   }
   return !tooSmall_;
@@ -270,8 +320,9 @@ void TerminalConsole::enterRawMode() {
   raw.c_iflag &=
       ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  // ISIG off: Ctrl-C arrives as a byte in the key stream, and Ctrl-Z and Ctrl-\ cannot stop
-  // or kill the program behind the user's back with the terminal in raw mode.
+  // ISIG off: Ctrl-C and Ctrl-Z arrive as bytes in the key stream, so that the program
+  // acts on them with the terminal put back first, and Ctrl-\ cannot kill the program
+  // behind the user's back with the terminal in raw mode.
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
   raw.c_cflag |= CS8;

@@ -3,6 +3,7 @@
 // in poll. Ctrl-C sets the break flag, whether it arrives as a byte (raw mode) or as SIGINT.
 // The terminal is put back on every way out: leaving full-screen mode, destruction, SIGTERM
 // and SIGHUP (which then end the program with status 128 + signal), and crash signals.
+// Ctrl-Z stops the program with the terminal put back, and a repaint follows its return.
 // Signals are process-wide, so there is one TerminalConsole at a time.
 #pragma once
 
@@ -29,6 +30,7 @@ class TerminalConsole final : public Console {
   TerminalConsole& operator=(const TerminalConsole&) = delete;
 
   void pauseMs(int milliseconds) override;
+  bool pauseUnlessKey(int milliseconds) override;
   void present() override;
   void enterFullScreen() override;
   void leaveFullScreen() override;
@@ -44,11 +46,16 @@ class TerminalConsole final : public Console {
  private:
   using Instant = std::chrono::steady_clock::time_point;
 
+  bool pause(int milliseconds, bool keyEnds);
   void readInput(int timeoutMs);
   void deliver(const std::vector<int>& keys);
   void tickDecoder();
   void handleSignals();
   void endOnSignal(int signal);
+  // Ctrl-Z: the terminal goes back to the shell, the process stops, and on its return the
+  // terminal is taken again and the screen repainted.
+  void stopForShell();
+  void retakeTerminal();
   void showScreen();
   bool checkSize();
   void enterRawMode();
@@ -67,6 +74,7 @@ class TerminalConsole final : public Console {
   bool suspended_ = false;
   bool tooSmall_ = false;
   bool breakPending_ = false;
+  bool stopPending_ = false;
   bool inputEnded_ = false;
   KeyDecoder decoder_;
   Instant lastTick_;

@@ -9,12 +9,16 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/process.h"
+#include "platform/replace_file.h"
+
 namespace platform::terminal_signals {
 namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
 volatile std::sig_atomic_t resized = 0;
-volatile std::sig_atomic_t termination = 0;
+volatile std::sig_atomic_t stopRequested = 0;
+volatile std::sig_atomic_t continued = 0;
 int pipeFds[2] = {-1, -1};
 
 // The emergency restore's data; written only while no crash can read it half-done.
@@ -29,10 +33,14 @@ struct EmergencyRestore {
 EmergencyRestore emergency;
 volatile std::sig_atomic_t emergencyArmed = 0;
 struct sigaction previousAction[NSIG];
+// SIGTSTP as the program found it: a parent that ignores it has stopping turned off.
+struct sigaction inheritedStop {};
 
 void wake();
 void onInterrupt(int);
 void onResize(int);
+void onStop(int);
+void onContinue(int);
 void onTermination(int signal);
 void onCrash(int signal);
 void restoreTerminal();
@@ -47,6 +55,8 @@ int install() {
     handle(SIGWINCH, onResize, SA_RESTART);
     handle(SIGTERM, onTermination, SA_RESTART);
     handle(SIGHUP, onTermination, SA_RESTART);
+    handle(SIGCONT, onContinue, SA_RESTART);
+    sigaction(SIGTSTP, nullptr, &inheritedStop);
     // Not blocked inside the handler, so that raising the signal again under the action
     // it had before (the default, or a sanitizer's report) ends the program at once.
     for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
@@ -77,8 +87,41 @@ bool takeResize() {
   return was;
 }
 
-int pendingTermination() {
-  return termination;
+bool takeContinue() {
+  const bool was = continued != 0;
+  continued = 0;
+  return was;
+}
+
+void catchStop(bool caught) {
+  if (stopIgnored()) return;
+  if (caught) {
+    handle(SIGTSTP, onStop, SA_RESTART);
+  } else {
+    sigaction(SIGTSTP, &inheritedStop, nullptr);
+  }
+}
+
+bool stopIgnored() {
+  return inheritedStop.sa_handler == SIG_IGN;
+}
+
+bool takeStop() {
+  const bool was = stopRequested != 0;
+  stopRequested = 0;
+  return was;
+}
+
+void stopProcess() {
+  if (stopIgnored()) return;
+  struct sigaction previous {};
+  sigaction(SIGTSTP, nullptr, &previous);
+  signal(SIGTSTP, SIG_DFL);
+  // The whole process group, as Ctrl-Z on a terminal in its ordinary mode would stop it,
+  // so that a shell script that started us stops too. In an orphaned process group (no
+  // shell with job control above us) the system discards the stop and this returns at once.
+  kill(0, SIGTSTP);
+  sigaction(SIGTSTP, &previous, nullptr);
 }
 
 void armEmergencyRestore(int outputFd, std::string_view sequence, int inputFd,
@@ -119,14 +162,24 @@ void onResize(int) {
   wake();
 }
 
-void onTermination(int signal) {
-  if (termination != 0) {
-    // Asked twice: the program is busy somewhere that does not look at the flag.
-    restoreTerminal();
-    _exit(128 + signal);
-  }
-  termination = signal;
+void onStop(int) {
+  stopRequested = 1;
   wake();
+}
+
+void onContinue(int) {
+  continued = 1;
+  wake();
+}
+
+// Ends the program here and now, whatever it is busy with (a long conversion need not look
+// at a flag): the child it waits for goes too, a file being replaced is dropped so that the
+// old one stays whole, and the terminal is put back as after a crash.
+void onTermination(int signal) {
+  forwardToRunningChild(signal);
+  discardUnfinishedReplacement();
+  restoreTerminal();
+  _exit(128 + signal);
 }
 
 void onCrash(int signal) {

@@ -32,6 +32,9 @@ struct Kavrik : UiContext {
 
   // The name the configuration menu offers for a save: "KAVRIK", or the last one loaded.
   std::string lastConfigName = "KAVRIK";
+
+  // Where help screens and script templates are looked for after the current directory.
+  std::vector<std::string> dataDirectories;
 };
 
 }  // namespace kavrik

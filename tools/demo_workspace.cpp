@@ -1,6 +1,6 @@
 // Makes a ready workspace for trying Kavrik: a directory with KAVRIK.CFG whose download,
-// upload and script directories lie inside it, and the help screens that "?" shows, which
-// Kavrik reads from the directory it runs in.
+// upload and script directories lie inside it, the help screens that "?" shows and the
+// upload script templates of GRAB sessions, which Kavrik reads from the directory it runs in.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,6 +13,7 @@ namespace {
 constexpr const char* kHelpScreens[] = {"readmenu.ans", "readmenu.asc", "markmenu.ans",
                                         "markmenu.asc", "replymnu.ans", "replymnu.asc",
                                         "PICKMENU.ANS"};
+constexpr const char* kScriptTemplates[] = {"TELIX.CFS", "GLINK.CFS", "TELEMATE.CFS"};
 
 int usage() {
   std::fputs("Usage: kavrik-demo-workspace DIRECTORY [HELP-DIRECTORY]\n", stderr);
@@ -25,13 +26,19 @@ std::filesystem::path sourceHelpDir() {
   return std::filesystem::path(__FILE__).parent_path().parent_path() / "help";
 }
 
-bool copyHelpScreens(const std::filesystem::path& from, const std::filesystem::path& to) {
-  for (const char* name : kHelpScreens) {
+std::filesystem::path sourceTemplatesDir() {
+  return std::filesystem::path(__FILE__).parent_path().parent_path() / "templates";
+}
+
+template <std::size_t N>
+bool copyFiles(const std::filesystem::path& from, const std::filesystem::path& to,
+               const char* const (&names)[N], const char* what) {
+  for (const char* name : names) {
     std::error_code error;
     std::filesystem::copy_file(from / name, to / name,
                                std::filesystem::copy_options::overwrite_existing, error);
     if (error) {
-      std::fprintf(stderr, "Cannot copy the help screen %s: %s\n", (from / name).c_str(),
+      std::fprintf(stderr, "Cannot copy the %s %s: %s\n", what, (from / name).c_str(),
                    error.message().c_str());
       return false;
     }
@@ -55,7 +62,10 @@ int main(int argc, char** argv) {
   }
 
   // Before the configuration, whose presence tells tools/demo that the workspace is ready.
-  if (!copyHelpScreens(helpDir, root)) return 1;
+  if (!copyFiles(helpDir, root, kHelpScreens, "help screen") ||
+      !copyFiles(sourceTemplatesDir(), root, kScriptTemplates, "script template")) {
+    return 1;
+  }
 
   kavrik::ConfigRecord config;
   kavrik::applyDefaultConfig(config);

@@ -9,6 +9,7 @@
 #include "platform/dos_path.h"
 #include "platform/host.h"
 #include "platform/process.h"
+#include "platform/replace_file.h"
 #include "reader/kavrik.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/keys.h"
@@ -121,11 +122,10 @@ void loadPacketConfig(Kavrik& k, std::string_view baseName) {
 }
 
 bool saveConfigAs(const ConfigRecord& record, std::string_view name) {
-  const platform::FilePtr file = platform::openFile(common::upperCase(name) + ".CFG", "wb");
-  if (!file) return false;
-  const bool written =
-      std::fwrite(record.bytes().data(), 1, ConfigRecord::kSize, file.get()) == ConfigRecord::kSize;
-  return std::fflush(file.get()) == 0 && written;
+  const auto& bytes = record.bytes();
+  return platform::replaceFile(
+      common::upperCase(name) + ".CFG",
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), ConfigRecord::kSize));
 }
 
 bool loadConfigFrom(ConfigRecord& record, std::string_view name) {

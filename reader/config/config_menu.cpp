@@ -27,7 +27,7 @@ const std::vector<MenuItem>& configMenuItems();
 
 }  // namespace
 
-void runConfigMenu(Kavrik& k) {
+bool runConfigMenu(Kavrik& k) {
   ConfigRecord working = k.config;
   k.lastConfigName = "KAVRIK";
   for (;;) {
@@ -51,10 +51,10 @@ void runConfigMenu(Kavrik& k) {
         loadNamedConfig(k, working);
         break;
       case 6:
-        if (saveNamedConfig(k, working)) return;
+        if (saveNamedConfig(k, working)) return true;
         break;
       case 7:
-        return;
+        return false;
       default:
         break;
     }

@@ -9,16 +9,19 @@ namespace kavrik {
 namespace {
 
 constexpr int kLinesBeforeList = 11;
+constexpr int kBbsIdLine = 5;
 // Lines are read into 80-byte buffers: 79 characters and the terminating NUL.
 constexpr std::size_t kLineBuffer = 80;
 
 }  // namespace
 
-QwkControlFile::QwkControlFile() : file_(platform::openFile(qwkControlName, "rb")) {
+QwkControlFile::QwkControlFile(std::string_view fileName)
+    : file_(platform::openFile(fileName, "rb")) {
   if (!file_) return;
   reader_.emplace(file_.get(), platform::LineReader::Mode::Text);
   std::string line;
-  for (int i = 0; i < kLinesBeforeList && nextLine(line); ++i) {
+  for (int i = 1; i <= kLinesBeforeList && nextLine(line); ++i) {
+    if (i == kBbsIdLine) bbsIdLine_ = line;
   }
   listStart_ = reader_->tell();
 }
@@ -41,6 +44,16 @@ std::optional<std::string> QwkControlFile::conferenceName(std::uint32_t number) 
       name.resize(std::min(name.find('\0'), name.size()));
       return name;
     }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> QwkControlFile::conferenceNumberLine(std::string_view name) {
+  if (!reader_ || !reader_->seek(listStart_)) return std::nullopt;
+  std::string numberLine;
+  std::string nameLine;
+  while (nextLine(numberLine) && nextLine(nameLine)) {
+    if (nameLine == name) return numberLine;
   }
   return std::nullopt;
 }

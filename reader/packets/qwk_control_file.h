@@ -15,9 +15,9 @@ inline constexpr std::string_view qwkControlName = "CONTROL.DAT";
 
 class QwkControlFile {
  public:
-  // Opens CONTROL.DAT in the current directory as text and passes over its first eleven
-  // lines; a shorter file simply has no conference list.
-  QwkControlFile();
+  // Opens CONTROL.DAT (or the copy a session keeps of it) in the current directory as text
+  // and passes over its first eleven lines; a shorter file simply has no conference list.
+  explicit QwkControlFile(std::string_view fileName = qwkControlName);
 
   bool isOpen() const { return file_ != nullptr; }
   void close();
@@ -27,6 +27,13 @@ class QwkControlFile {
   // file ends first.
   std::optional<std::string> conferenceName(std::uint32_t number);
 
+  // The number line before the first name line equal to name (case matters), as it stands.
+  // Empty optional when the file ends first.
+  std::optional<std::string> conferenceNumberLine(std::string_view name);
+
+  // Line 5, "serial,BBSID"; empty when the file is shorter.
+  const std::string& bbsIdLine() const { return bbsIdLine_; }
+
  private:
   // The next line without its line end, at most 79 characters; the rest of a longer line
   // is passed over, so that it cannot shift the pairs after it.
@@ -35,6 +42,7 @@ class QwkControlFile {
   platform::FilePtr file_;
   std::optional<platform::LineReader> reader_;
   std::uint64_t listStart_ = 0;
+  std::string bbsIdLine_;
 };
 
 }  // namespace kavrik

@@ -264,8 +264,8 @@ QwkImportResult convertQwk(Kavrik& k, std::string_view padName) {
     return QwkImportResult::PacketFailed;
   }
   removePlantedLink(padName);
-  platform::FilePtr padFile = platform::openFile(padName, "wb");
-  if (!padFile) {
+  QwkPadWriter pad(padName);
+  if (!pad.isOpen()) {
     messageBoxThenKey(k, "Could not open " + std::string(padName) + " for writing");
     return QwkImportResult::PacketFailed;
   }
@@ -277,7 +277,6 @@ QwkImportResult convertQwk(Kavrik& k, std::string_view padName) {
   }
 
   showStatus(k, "Scanning conferences...");
-  QwkPadWriter pad(std::move(padFile));
   int counter = 0;
   ConferenceCopier copier(k, messages, pad, counter);
   // The index files of the conferences converted; they go only once the pad is safely

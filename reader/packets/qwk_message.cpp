@@ -53,19 +53,6 @@ std::string_view statusMarks(char status) {
   }
 }
 
-std::string_view daySuffix(long long day) {
-  switch (day) {
-    case 1:
-      return "st ";
-    case 2:
-      return "nd ";
-    case 3:
-      return "rd ";
-    default:
-      return "th ";
-  }
-}
-
 bool isBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -160,6 +147,19 @@ long long leadingNumber(std::string_view text) {
     value = std::min(value * 10 + (text[i] - '0'), kNumberCap);
   }
   return negative ? -value : value;
+}
+
+std::string_view daySuffix(long long day) {
+  switch (day) {
+    case 1:
+      return "st ";
+    case 2:
+      return "nd ";
+    case 3:
+      return "rd ";
+    default:
+      return "th ";
+  }
 }
 
 }  // namespace kavrik

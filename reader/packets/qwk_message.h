@@ -48,4 +48,8 @@ long long leadingNumber(std::string_view text);
 // "02nd Mar, 94" for the QWK date "03-02-94".
 std::string qwkDateText(std::string_view qwkDate);
 
+// "st ", "nd ", "rd " or "th " after a day of the month, as the dates of pad headers and
+// replies are written ("21th" too).
+std::string_view daySuffix(long long day);
+
 }  // namespace kavrik

@@ -10,13 +10,9 @@ namespace {
 constexpr std::size_t kBuffer = 64 * 1024;
 }  // namespace
 
-QwkPadWriter::QwkPadWriter(platform::FilePtr file) : file_(std::move(file)), buffer_(kBuffer) {
+QwkPadWriter::QwkPadWriter(std::string_view padName) : replacement_(padName), buffer_(kBuffer) {
   // The writer buffers; a second buffer in stdio would only copy everything once more.
-  if (file_) std::setvbuf(file_.get(), nullptr, _IONBF, 0);
-}
-
-QwkPadWriter::~QwkPadWriter() {
-  if (file_) close();
+  if (isOpen()) std::setvbuf(replacement_.file(), nullptr, _IONBF, 0);
 }
 
 void QwkPadWriter::writeText(std::string_view text) {
@@ -46,14 +42,13 @@ char* QwkPadWriter::room(std::size_t bytes) {
 
 bool QwkPadWriter::close() {
   flush();
-  if (!file_) return false;
-  ok_ = std::fclose(file_.release()) == 0 && ok_;
+  ok_ = ok_ && replacement_.commit();
   return ok_;
 }
 
 void QwkPadWriter::flush() {
-  if (used_ > 0 && ok_ && file_) {
-    ok_ = std::fwrite(buffer_.data(), 1, used_, file_.get()) == used_;
+  if (used_ > 0 && ok_ && isOpen()) {
+    ok_ = std::fwrite(buffer_.data(), 1, used_, replacement_.file()) == used_;
   }
   used_ = 0;
 }

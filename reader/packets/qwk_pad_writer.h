@@ -1,20 +1,22 @@
 // The pad as the QWK import writes it: a DOS text file streamed out in large pieces. The
 // text blocks of the messages are converted straight into the output buffer, so a packet's
-// bytes are copied once on their way to the disk.
+// bytes are copied once on their way to the disk. The pad is written beside the old one and
+// takes its name only when it is whole.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 #include <vector>
 
-#include "platform/dos_file.h"
+#include "platform/replace_file.h"
 
 namespace kavrik {
 
 class QwkPadWriter {
  public:
-  explicit QwkPadWriter(platform::FilePtr file);
-  ~QwkPadWriter();
+  explicit QwkPadWriter(std::string_view padName);
+  // A pad that was not closed is dropped.
+  ~QwkPadWriter() = default;
   QwkPadWriter(const QwkPadWriter&) = delete;
   QwkPadWriter& operator=(const QwkPadWriter&) = delete;
 
@@ -25,16 +27,18 @@ class QwkPadWriter {
   char* room(std::size_t bytes);
   void commit(std::size_t bytes) { used_ += bytes; }
 
+  // Whether the new pad could be created.
+  bool isOpen() const { return replacement_.file() != nullptr; }
   // False once something could not be written: the pad is incomplete.
   bool ok() const { return ok_; }
-  // Writes what is left and closes the file; true when the whole pad reached it. A full
-  // disk often shows only here.
+  // Writes what is left and puts the pad in place; true when the whole pad reached the
+  // disk. A full disk often shows only here.
   bool close();
 
  private:
   void flush();
 
-  platform::FilePtr file_;
+  platform::FileReplacement replacement_;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
   bool ok_ = true;

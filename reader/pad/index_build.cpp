@@ -1,9 +1,12 @@
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <memory>
 #include <string>
 
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
+#include "platform/replace_file.h"
 #include "reader/kavrik.h"
 #include "reader/pad/header_text.h"
 #include "reader/pad/index_file.h"
@@ -43,33 +46,34 @@ bool isPadHeaderLine(std::string_view line) {
 }
 
 // Writes summary records as the build goes; a failed write is reported once, at the end.
+// The file is written beside the old one: a partial summary file must never pass for the
+// summary of an older, still valid index.
 class SummaryWriter {
  public:
   bool create(std::string_view name) {
-    name_ = name;
-    // A new file rather than the old one cut to nothing: the file system then has no old
-    // blocks to free and no reason to flush the new ones when the file is closed.
-    platform::removeFile(name);
-    file_ = platform::openFile(name, "wb");
+    file_ = std::make_unique<platform::FileReplacement>(name);
+    if (file_->file() == nullptr) {
+      file_.reset();
+      return false;
+    }
     // Whole records in large writes: the file grows by 222 bytes per message.
-    if (file_) std::setvbuf(file_.get(), nullptr, _IOFBF, kSummaryBuffer);
-    return file_ != nullptr;
+    std::setvbuf(file_->file(), nullptr, _IOFBF, kSummaryBuffer);
+    return true;
   }
   bool active() const { return file_ != nullptr; }
   bool write(const MessageHeader& header) {
     const SummaryRecord record = makeSummaryRecord(header);
-    return std::fwrite(record.data(), 1, record.size(), file_.get()) == record.size();
+    return std::fwrite(record.data(), 1, record.size(), file_->file()) == record.size();
   }
-  bool finish() { return std::fclose(file_.release()) == 0; }
-  // A partial summary file must not pass for the summary of an older, still valid index.
-  void discard() {
+  bool finish() {
+    const bool committed = file_->commit();
     file_.reset();
-    platform::removeFile(name_);
+    return committed;
   }
+  void discard() { file_.reset(); }
 
  private:
-  std::string name_;
-  platform::FilePtr file_;
+  std::unique_ptr<platform::FileReplacement> file_;
 };
 
 }  // namespace
@@ -123,9 +127,8 @@ bool createEmptyPad(Kavrik& k, std::string_view padName) {
 
 std::optional<int> buildIndex(Kavrik& k, std::string_view padName) {
   SessionState& session = k.session;
-  if (session.messageOffsets.size() < static_cast<std::size_t>(maxMessages) + 1) {
-    session.messageOffsets.resize(messageOffsetCapacity);
-  }
+  session.messageOffsets.clear();
+  clearAllReadFlags(session.readFlags);
   PadReader pad;
   if (!pad.open(padName, platform::LineReader::Mode::Binary)) {
     padFailure(k, "Could not open " + std::string(padName) + " for reading");
@@ -170,9 +173,8 @@ std::optional<int> buildIndex(Kavrik& k, std::string_view padName) {
     if (grammar.omen ? !isOmenHeaderLine(line) : !isPadHeaderLine(line)) continue;
     // Offsets are 32-bit: a header beyond 4 GiB could not be found again.
     if (start > 0xFFFFFFFFu) break;
-    session.messageOffsets[static_cast<std::size_t>(count)] = static_cast<std::uint32_t>(start);
-    setReadFlag(session.readFlags, count, false);
-    if (count >= maxMessages) break;
+    // The int message numbers of a session end the index there, long after any real pad.
+    if (count == std::numeric_limits<int>::max()) break;
 
     if (grammar.omen) {
       // Nothing is passed over: the scan goes on with the line after the header line.
@@ -182,6 +184,7 @@ std::optional<int> buildIndex(Kavrik& k, std::string_view padName) {
         summaryOk = summary.write(k.header);
         if (!summaryOk) break;
       }
+      session.messageOffsets.push_back(static_cast<std::uint32_t>(start));
       ++count;
       continue;
     }
@@ -220,6 +223,7 @@ std::optional<int> buildIndex(Kavrik& k, std::string_view padName) {
     } else {
       in.skip(passOver - linesRead, kScanPiece);
     }
+    session.messageOffsets.push_back(static_cast<std::uint32_t>(start));
     ++count;
   }
   pad.close();

@@ -5,14 +5,16 @@
 #include <limits>
 
 #include "platform/dos_path.h"
+#include "platform/replace_file.h"
 #include "reader/kavrik.h"
 #include "reader/pad/header_text.h"
 #include "reader/pad/read_flags.h"
 
 namespace kavrik {
 
-bool writeIndexFile(platform::FilePtr file, std::string_view path, std::uint16_t stamp,
-                    const SessionState& session, bool withFlags) {
+IndexWrite writeIndexFile(const SessionState& session, std::uint16_t stamp, bool withFlags) {
+  platform::FileReplacement file(indexFileName(session));
+  if (file.file() == nullptr) return IndexWrite::NotCreated;
   std::string text = std::to_string(stamp);
   text.push_back('\n');
   const int count =
@@ -23,28 +25,24 @@ bool writeIndexFile(platform::FilePtr file, std::string_view path, std::uint16_t
     text += std::to_string(session.messageOffsets[static_cast<std::size_t>(i)]);
     text.push_back('\n');
   }
-  const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-  const bool closed = std::fclose(file.release()) == 0;
-  if (written && closed) return true;
-  platform::removeFile(path);
-  return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file.file()) == text.size();
+  return written && file.commit() ? IndexWrite::Written : IndexWrite::NotWritten;
 }
 
 std::optional<int> readIndexEntries(platform::LineReader& lines, SessionState& session) {
   constexpr std::size_t kEntryLineBuffer = 64;
   std::string line;
   int count = 0;
+  session.messageOffsets.clear();
+  clearAllReadFlags(session.readFlags);
   while (lines.readLine(line, kEntryLineBuffer)) {
-    // An index of more entries than a session can hold was not written by this program.
-    if (count >= maxMessages) return std::nullopt;
+    if (count == std::numeric_limits<int>::max()) return std::nullopt;
     const std::int64_t offset = padtext::decimalValue(std::string_view(line).substr(1)).value_or(0);
     if (offset < 0 || offset > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
     const auto entry = static_cast<std::uint32_t>(offset);
-    if (count > 0 && entry <= session.messageOffsets[static_cast<std::size_t>(count - 1)]) {
-      return std::nullopt;
-    }
-    session.messageOffsets[static_cast<std::size_t>(count)] = entry;
-    setReadFlag(session.readFlags, count, line[0] != '0');
+    if (count > 0 && entry <= session.messageOffsets.back()) return std::nullopt;
+    session.messageOffsets.push_back(entry);
+    if (line[0] != '0') setReadFlag(session.readFlags, count, true);
     ++count;
   }
   return count;

@@ -21,19 +21,10 @@ void hideCursor(Kavrik& k) {
   k.screen().setCursorShape(platform::CursorShape::Hidden);
 }
 
-// The table is sized at start-up; a context made elsewhere gets it here, so that no index
-// can write past it.
-void ensureOffsetTable(SessionState& session) {
-  if (session.messageOffsets.size() < static_cast<std::size_t>(messageOffsetCapacity)) {
-    session.messageOffsets.resize(messageOffsetCapacity);
-  }
-}
-
 }  // namespace
 
 bool openPadIndex(Kavrik& k) {
   SessionState& session = k.session;
-  ensureOffsetTable(session);
   const std::string padName = session.isOmen ? session.omenPadFile : session.padFile;
   {
     PadReader pad;
@@ -54,7 +45,7 @@ bool openPadIndex(Kavrik& k) {
   hideCursor(k);
   const std::optional<int> count = buildIndex(k, padName);
   if (!count) return false;
-  session.messageCount = static_cast<std::int16_t>(*count);
+  session.messageCount = *count;
   return saveIndex(k, stamp);
 }
 
@@ -82,7 +73,6 @@ bool savedIndexFits(const Kavrik& k, std::uint16_t stamp) {
 
 bool readIndex(Kavrik& k) {
   SessionState& session = k.session;
-  ensureOffsetTable(session);
   platform::FilePtr file = platform::openFile(indexFileName(session), "rb");
   if (!file) return false;
   padNotice(k, "Reading index...");
@@ -93,20 +83,27 @@ bool readIndex(Kavrik& k) {
   lines.readLine(stampLine, kEntryLineBuffer);
   const std::optional<int> count = readIndexEntries(lines, session);
   if (!count) return false;
-  session.messageCount = static_cast<std::int16_t>(*count);
+  session.messageCount = *count;
   return true;
 }
 
 bool saveIndex(Kavrik& k, std::uint16_t stamp) {
-  const std::string name = indexFileName(k.session);
-  platform::FilePtr file = platform::openFile(name, "wb");
-  if (!file) {
-    padFailure(k, "Could not open " + name + " for writing");
-    return false;
-  }
   padNotice(k, "    Saving...    ");
   showStatus(k, "Saving index file...");
-  if (writeIndexFile(std::move(file), name, stamp, k.session, false)) return true;
+  return writeIndexReporting(k, stamp, false);
+}
+
+bool writeIndexReporting(Kavrik& k, std::uint16_t stamp, bool withFlags) {
+  const std::string name = indexFileName(k.session);
+  switch (writeIndexFile(k.session, stamp, withFlags)) {
+    case IndexWrite::Written:
+      return true;
+    case IndexWrite::NotCreated:
+      padFailure(k, "Could not open " + name + " for writing");
+      return false;
+    case IndexWrite::NotWritten:
+      break;
+  }
   padFailure(k, "Could not write to " + name);
   return false;
 }

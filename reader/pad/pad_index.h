@@ -23,11 +23,15 @@ std::uint16_t padStamp(std::string_view padName);
 bool savedIndexFits(const Kavrik& k, std::uint16_t stamp);
 
 // Reads PADBASE.IDX into the offset table and read flags. False when it cannot be opened,
-// its offsets do not increase or do not fit, or it lists more than maxMessages messages.
+// its offsets do not increase or do not fit.
 bool readIndex(Kavrik& k);
 
 // Writes PADBASE.IDX with the stamp and every flag 0.
 bool saveIndex(Kavrik& k, std::uint16_t stamp);
+
+// Writes PADBASE.IDX with the stamp and, with withFlags set, the read flags; a failure is
+// shown ("Could not open %s for writing", or "Could not write to %s") and gives false.
+bool writeIndexReporting(Kavrik& k, std::uint16_t stamp, bool withFlags);
 
 enum class PadIdentity { Index, MainMenu };
 

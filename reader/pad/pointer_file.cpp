@@ -4,7 +4,6 @@
 
 #include "platform/dos_file.h"
 #include "reader/kavrik.h"
-#include "reader/pad/index_file.h"
 #include "reader/pad/pad_files.h"
 #include "reader/pad/pad_index.h"
 #include "reader/pad/pad_notices.h"
@@ -33,16 +32,7 @@ bool savePointers(Kavrik& k) {
       return false;
     }
   }
-  const std::string name = indexFileName(session);
-  platform::FilePtr file = platform::openFile(name, "wb");
-  if (!file) {
-    padFailure(k, "Could not open " + name + " for writing");
-    return false;
-  }
-  if (!writeIndexFile(std::move(file), name, padStamp(padName), session, true)) {
-    padFailure(k, "Could not write to " + name);
-    return false;
-  }
+  if (!writeIndexReporting(k, padStamp(padName), true)) return false;
 
   setColors(k, colour::lightGrey, colour::black);
   screen.clearRect(1, 4, platform::Screen::kColumns, platform::Screen::kRows);

@@ -6,6 +6,7 @@
 #include "common/text_conversions.h"
 #include "platform/ansi_interpreter.h"
 #include "platform/dos_file.h"
+#include "reader/config/data_files.h"
 #include "reader/kavrik.h"
 #include "reader/ui/colors.h"
 
@@ -19,7 +20,7 @@ constexpr std::size_t kBlockSize = 79;
 void showHelpScreen(Kavrik& k, std::string_view fileName) {
   platform::Screen& screen = k.screen();
   setColors(k, colour::lightGrey, colour::black);
-  const platform::FilePtr file = platform::openFile(fileName, "rb");
+  const platform::FilePtr file = platform::openFile(findDataFile(k, fileName), "rb");
   if (!file) {
     screen.writeFormat("\nCould not open %s for reading.\n", common::upperCase(fileName).c_str());
     return;

@@ -1,5 +1,5 @@
-// The help screens of the command loops: files the user supplies, in plain text (.asc) or
-// with ANSI colour and cursor sequences (.ans).
+// The help screens of the command loops: files installed with Kavrik or of the user's own,
+// in plain text (.asc) or with ANSI colour and cursor sequences (.ans).
 #pragma once
 
 #include <string_view>

@@ -157,7 +157,7 @@ Outcome markRead(Kavrik& k, std::string_view conference) {
   write(k, "\nMarking...");
   const Run run = conferenceRun(k, conference);
   for (int n = run.first; n < run.end; ++n) setReadFlag(k.session.readFlags, n, true);
-  k.readMode.currentMessage = static_cast<std::int16_t>(run.end - 1);
+  k.readMode.currentMessage = run.end - 1;
   if (run.size() > 0) readSummary(k, run.end - 1);
   return MarkResult::MarkedRead;
 }
@@ -265,7 +265,7 @@ Outcome setUnread(Kavrik& k, const MarkWords& words, std::string_view conference
   for (int n = run.first; n < run.end; ++n) {
     setReadFlag(k.session.readFlags, n, n < run.end - unread);
   }
-  k.readMode.currentMessage = static_cast<std::int16_t>(run.end - unread - 1);
+  k.readMode.currentMessage = run.end - unread - 1;
   // The header stays at this conference (read mode reports on it), even when the message
   // before the unread ones belongs to another.
   return MarkResult::Placed;
@@ -342,7 +342,7 @@ void forEachInRun(Kavrik& k, const Run& run, Reader reader, Action action) {
 // currentMessage goes to the first message of the conference, and the header to its
 // summary, so that read mode reports on this conference.
 Outcome placedAtFirst(Kavrik& k, const Run& run, std::string_view conference) {
-  k.readMode.currentMessage = static_cast<std::int16_t>(run.first);
+  k.readMode.currentMessage = run.first;
   if (run.size() > 0) readSummary(k, run.first);
   k.header.conference = std::string(conference);
   return MarkResult::Placed;

@@ -97,7 +97,7 @@ PickResult pickBySubject(Kavrik& k, int currentMessage, std::string_view padName
     if (end == ListEnd::Goodbye) return leave(PickResult::Goodbye);
     if (end == ListEnd::Left) {
       k.screen().setCursorShape(platform::CursorShape::Normal);
-      k.readMode.currentMessage = static_cast<std::int16_t>(table.firstMessage);
+      k.readMode.currentMessage = table.firstMessage;
       if (padtext::equalIgnoringCase(table.conference, startHeader.conference)) {
         return leave(PickResult::Left);
       }

@@ -16,6 +16,7 @@
 #include "reader/reading/mark_menu.h"
 #include "reader/reading/prompt_line.h"
 #include "reader/reading/read_mode_commands.h"
+#include "reader/reading/replies_mode.h"
 #include "reader/reading/save_commands.h"
 #include "reader/reading/system_info.h"
 #include "reader/reading/writing_commands.h"
@@ -40,6 +41,7 @@ std::string padBaseNameOf(std::string_view padFileName);
 // False when every read flag is set.
 bool placeAtFirstUnread(Kavrik& k);
 Next carryOut(Kavrik& k);
+RepliesResult repliesCommand(Kavrik& k);
 
 }  // namespace
 
@@ -170,6 +172,23 @@ bool isNumber(std::string_view word) {
   return true;
 }
 
+RepliesResult repliesCommand(Kavrik& k) {
+  k.readMode.currentConference = k.header.conference;
+  const RepliesResult result = repliesMode(k, k.config.get(cfg::uploadDir), k.readMode.padBaseName);
+  switch (result) {
+    case RepliesResult::Next:
+      firstUnreadAfterReplies(k);
+      break;
+    case RepliesResult::Goodbye:
+      break;
+    case RepliesResult::Read:
+      noCurrentMessage(k);
+      say(k, "\n");
+      break;
+  }
+  return result;
+}
+
 Next carryOut(Kavrik& k) {
   const std::string& word = k.readMode.words.word[0];
   const int wordCount = k.readMode.wordCount;
@@ -201,7 +220,7 @@ Next carryOut(Kavrik& k) {
         if (pickCommand(k)) return Next::Goodbye;
         break;
       case Command::Replies:
-        say(k, notAvailableText);
+        if (repliesCommand(k) == RepliesResult::Goodbye) return Next::Goodbye;
         break;
       case Command::Os:
         osCommand(k);
@@ -219,7 +238,7 @@ Next carryOut(Kavrik& k) {
         splitCommand(k, wordCount);
         break;
       case Command::Resign:
-        say(k, k.session.isOmen ? "\nResign is not available in OMEN system.\n" : notAvailableText);
+        resignCommand(k);
         break;
       case Command::Join:
         joinCommand(k);
@@ -303,9 +322,9 @@ std::string padBaseNameOf(std::string_view padFileName) {
 // The message before the first unread one; the first Enter shows that one.
 bool placeAtFirstUnread(Kavrik& k) {
   k.readMode.currentMessage = 0;
-  for (int n = 0; n < maxMessages; ++n) {
+  for (int n = 0; n < k.session.messageCount; ++n) {
     if (!isRead(k.session.readFlags, n)) {
-      k.readMode.currentMessage = static_cast<std::int16_t>(n - 1);
+      k.readMode.currentMessage = n - 1;
       return true;
     }
   }

@@ -1,9 +1,11 @@
 // The read-mode commands that report on conferences or hand the work to the mark menu, pick
-// by subject or the writing of messages: "mark", "areainfo", "show unread", "join", "pick",
-// "reply" and "enter"; and the reading of a command line that the command loops share.
+// by subject or the writing of messages: "mark", "areainfo", "show unread", "join" to a
+// conference of the pad, "pick", "reply" and "enter"; and the reading of a command line that
+// the command loops share.
 #include "reader/reading/read_mode_commands.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "common/conference_file.h"
@@ -23,7 +25,6 @@
 namespace kavrik::readmode {
 namespace {
 
-constexpr int kConferenceNameLength = 40;
 constexpr int kCommandLineLength = 77;
 
 void afterMarkedRead(Kavrik& k);
@@ -31,7 +32,6 @@ void afterFlagsChanged(Kavrik& k);
 void afterPointersReset(Kavrik& k);
 // The first message whose conference begins with name (national case folding); -1 when none.
 int findConferenceInPad(Kavrik& k, std::string_view name);
-void joinFromConferenceFile(Kavrik& k, std::string_view name);
 void goToConference(Kavrik& k, int first);
 bool isPrefixOf(std::string_view word, std::string_view full);
 
@@ -85,17 +85,10 @@ void joinCommand(Kavrik& k) {
   ReadModeState& state = k.readMode;
   state.searchFloor = 0;
   state.currentConference = k.header.conference;
-  std::string name;
-  if (state.wordCount < 2) {
-    showConferenceList(k);
-    say(k, "\nEnter conference name, <Enter=none>: ");
-    if (lineEdit(k, name, kConferenceNameLength) == EditResult::Escape || name.empty()) {
-      say(k, "\n");
-      return;
-    }
-  } else {
-    name = state.words.word[1];
-  }
+  if (state.wordCount < 2) showConferenceList(k);
+  const std::optional<TypedConference> typed = typedConference(k);
+  if (!typed) return;
+  const std::string& name = typed->name;
 
   // The search reads every summary of the pad; a name that is not there must not leave the
   // reader in the pad's last conference.
@@ -104,7 +97,7 @@ void joinCommand(Kavrik& k) {
   if (first < 0) k.header = before;
   noCurrentMessage(k);
   if (first < 0) {
-    joinFromConferenceFile(k, name);
+    joinFromConferenceFile(k, *typed);
     return;
   }
   goToConference(k, first);
@@ -197,7 +190,7 @@ void afterMarkedRead(Kavrik& k) {
     const std::string conference = k.header.conference;
     while (inConference(k, m + 1, conference)) ++m;
   }
-  state.currentMessage = static_cast<std::int16_t>(m);
+  state.currentMessage = m;
 }
 
 void afterFlagsChanged(Kavrik& k) {
@@ -237,29 +230,6 @@ int findConferenceInPad(Kavrik& k, std::string_view name) {
   return -1;
 }
 
-// A conference that the pad does not carry: only the conference file knows it.
-void joinFromConferenceFile(Kavrik& k, std::string_view name) {
-  constexpr std::string_view kInvalid = "\nInvalid conference selection.\n";
-  common::ConferenceFileReader file(platform::hostPath(k.readMode.padBaseName + ".CNF"));
-  if (!file.isOpen()) {
-    say(k, kInvalid);
-    return;
-  }
-  bool matched = false;
-  common::ConferenceEntry entry;
-  while (file.next(entry)) {
-    if (!common::conferenceNameMatches(entry.name, name)) continue;
-    matched = true;
-    if (entry.isClear(common::ConferenceFlag::Member)) {
-      // Joining one goes through the reply index, which this version does not write.
-      say(k, notAvailableText);
-      return;
-    }
-    say(k, "\nConference not in pad.\n");
-  }
-  if (!matched) say(k, kInvalid);
-}
-
 void goToConference(Kavrik& k, int first) {
   ReadModeState& state = k.readMode;
   say(k, "\n");
@@ -283,7 +253,7 @@ void goToConference(Kavrik& k, int first) {
     ++m;
   }
   k.header = status;
-  state.currentMessage = static_cast<std::int16_t>(m - 1);
+  state.currentMessage = m - 1;
   state.searchFloor = 0;
   noCurrentMessage(k);
 }

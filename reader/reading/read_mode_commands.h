@@ -2,6 +2,8 @@
 // command loop of read_mode.cpp calls them.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace kavrik {
@@ -18,8 +20,10 @@ void previousMessage(Kavrik& k);  // "-"
 void showAgain(Kavrik& k);        // "."
 void jumpToNumber(Kavrik& k, std::string_view number);
 void nextConference(Kavrik& k);  // "next"
-void followReplyTo(Kavrik& k);   // "<"
-void followReply(Kavrik& k);     // ">"
+// After "next" in replies mode: the first unread message of the pad becomes current.
+void firstUnreadAfterReplies(Kavrik& k);
+void followReplyTo(Kavrik& k);  // "<"
+void followReply(Kavrik& k);    // ">"
 
 // Reports and the commands handed to other parts of the reader.
 void viewCommand(Kavrik& k);
@@ -32,6 +36,20 @@ void joinCommand(Kavrik& k);
 bool pickCommand(Kavrik& k);
 // "find": the next message holding a text (A-Z and the national letters folded).
 void findCommand(Kavrik& k);
+void resignCommand(Kavrik& k);
+
+// The conference name of "join" and "resign": the second word, or asked for; where it was
+// typed at the question (column 0 for the command line's word), so that the full name can
+// be shown over it. nullopt when the user gave none.
+struct TypedConference {
+  std::string name;
+  int column = 0;
+  int row = 0;
+};
+inline constexpr int kConferenceNameLength = 40;
+std::optional<TypedConference> typedConference(Kavrik& k);
+// A conference that the pad does not carry: only the conference file knows it.
+void joinFromConferenceFile(Kavrik& k, const TypedConference& typed);
 
 // Shows k.readMode.shownMessage, marks it read and decides whether the conference has an
 // unread message left. A line holding highlight (folded) is set apart.

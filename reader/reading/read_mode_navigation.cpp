@@ -21,7 +21,7 @@ constexpr std::size_t kFirstLineBuffer = 160;
 // The first message from n on whose read flag is clear; the message count when none is.
 int firstUnreadFrom(const Kavrik& k, int n);
 void setCurrent(Kavrik& k, int n) {
-  k.readMode.currentMessage = static_cast<std::int16_t>(n);
+  k.readMode.currentMessage = n;
 }
 int lastMessage(const Kavrik& k) {
   return k.session.messageCount - 1;
@@ -74,7 +74,7 @@ bool reportedFailure(Kavrik& k, ShowResult result) {
 
 void enterCommand(Kavrik& k) {
   ReadModeState& state = k.readMode;
-  const std::int16_t wayBack = state.currentMessage;
+  const int wayBack = state.currentMessage;
   state.currentConference = k.header.conference;
   if (k.session.allRead) {
     say(k, noUnreadAnywhereText);
@@ -85,7 +85,7 @@ void enterCommand(Kavrik& k) {
   while (p >= state.searchFloor && inConference(k, p, state.currentConference)) --p;
   const int reached = firstUnreadFrom(k, p + 1);
   setCurrent(k, reached);
-  state.searchFloor = static_cast<std::int16_t>(std::min(reached, maxMessages));
+  state.searchFloor = reached;
 
   if (!state.awaitingNextConference) {
     if (reached > lastMessage(k)) {
@@ -200,7 +200,7 @@ void jumpToNumber(Kavrik& k, std::string_view number) {
   for (int m = firstOfRun(k, state.currentMessage, state.currentConference);
        m <= lastMessage(k) && inConference(k, m, state.currentConference); ++m) {
     if (padtext::equalIgnoringCase(k.header.number, number)) {
-      state.shownMessage = static_cast<std::int16_t>(m);
+      state.shownMessage = m;
       state.jumped = true;
       state.awaitingNextConference = false;
       showAndCheck(k);
@@ -256,6 +256,26 @@ bool firstLineReadable(Kavrik& k, int n) {
   platform::LineReader& pad = k.padFiles.pad.lines();
   return pad.seek(k.session.messageOffsets[static_cast<std::size_t>(n)]) &&
          pad.skipLine(kFirstLineBuffer);
+}
+
+void firstUnreadAfterReplies(Kavrik& k) {
+  ReadModeState& state = k.readMode;
+  state.searchFloor = 0;
+  const int found = firstUnreadFrom(k, 0);
+  if (found > lastMessage(k)) {
+    say(k, noUnreadAnywhereText);
+    k.session.allRead = true;
+    say(k, "\n");
+    noCurrentMessage(k);
+    return;
+  }
+  setCurrent(k, found);
+  say(k, "\n");
+  readSummary(k, found);
+  showConferenceStatus(k, found);
+  say(k, "\n");
+  noCurrentMessage(k);
+  state.awaitingNextConference = false;
 }
 
 namespace {

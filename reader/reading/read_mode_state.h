@@ -11,17 +11,17 @@ namespace kavrik {
 // The reading position and what the commands remember between them; lives from the entry
 // to the exit of read mode.
 struct ReadModeState {
-  std::int16_t currentMessage = 0;  // the commands "+", "-", "." and the searches start here
-  std::int16_t shownMessage = 0;    // what the next display shows; scratch of the searches
-  std::string currentConference;    // compared ignoring the case of A-Z
+  int currentMessage = 0;         // the commands "+", "-", "." and the searches start here
+  int shownMessage = 0;           // what the next display shows; scratch of the searches
+  std::string currentConference;  // compared ignoring the case of A-Z
   bool awaitingNextConference = false;
-  std::int16_t searchFloor = 0;  // lowest message the Enter search walks back to
-  bool jumped = false;           // the last display was reached by a jump
-  std::string lastSaveName;      // name and extension of the file "save" wrote last
-  std::string bbsName;           // for the prompt line and the system information
-  std::string padBaseName;       // the pad's base name, upper case
-  std::string padFileName;       // as read mode was given it, for the writing commands
-  std::string lastSearch;        // what "find" looked for last, A-Z lower-cased
+  int searchFloor = 0;       // lowest message the Enter search walks back to
+  bool jumped = false;       // the last display was reached by a jump
+  std::string lastSaveName;  // name and extension of the file "save" wrote last
+  std::string bbsName;       // for the prompt line and the system information
+  std::string padBaseName;   // the pad's base name, upper case
+  std::string padFileName;   // as read mode was given it, for the writing commands
+  std::string lastSearch;    // what "find" looked for last, A-Z lower-cased
   // The command line last read, split; the mark menu and the commands take their words here.
   common::CommandWords words;
   int wordCount = 0;

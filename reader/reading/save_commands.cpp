@@ -24,7 +24,6 @@ namespace {
 constexpr std::size_t kLineBuffer = 120;  // lines of at most 119 bytes
 constexpr std::size_t kSplitBuffer = 80;  // split copies pieces of at most 79 bytes
 constexpr int kFileNameLength = 60;
-constexpr int kCtrlEnter = 10;
 constexpr std::string_view kSubjectLabel = "Subject: ";
 
 enum class Existing { Append, Overwrite, Abort };
@@ -184,7 +183,7 @@ Existing askAboutExisting(Kavrik& k, Asker asker) {
       case platform::key::kEscape:
         screen.writeText("B");
         return Existing::Abort;
-      case kCtrlEnter:
+      case platform::key::kCtrlEnter:
         if (asker == Asker::Save) {
           screen.writeText("B");
           return Existing::Abort;

@@ -25,8 +25,8 @@ class ReadingScreenKept {
   explicit ReadingScreenKept(Kavrik& k)
       : k_(k), screen_(k), directory_(platform::currentDirectory()) {}
   // Clears the screen and puts the reading screen back, followed by the error text of the
-  // run ("\n%s.\n") or a new line.
-  void restore(const std::string& errorText);
+  // run ("\n%s.\n") with the program that could not be started, or a new line.
+  void restore(const std::string& errorText, const ProgramCall& call);
 
  private:
   Kavrik& k_;
@@ -45,8 +45,9 @@ void osCommand(Kavrik& k) {
   // A line feed keeps its column; a shell that prints no new line of its own before its
   // prompt (as bash does) would otherwise start it in column 31.
   k.screen().writeText("\r");
-  const StartResult result = runProgram(k, interpreterCall());
-  kept.restore(execErrorText(result));
+  const ProgramCall call = interpreterCall();
+  const StartResult result = runProgram(k, call);
+  kept.restore(execErrorText(result), call);
   readSummaryKeepingPosition(k);
 }
 
@@ -101,20 +102,20 @@ void commandCommand(Kavrik& k, int wordCount) {
     ProgramCall call = interpreterCall(command, parameter);
     call.pauseText = "\nPress any key to return to Kavrik...";
     const StartResult result = runProgram(k, call);
-    kept.restore(execErrorText(result));
+    kept.restore(execErrorText(result), call);
   }
   if (saving) platform::removeFile(savedFile);
 }
 
 namespace {
 
-void ReadingScreenKept::restore(const std::string& errorText) {
+void ReadingScreenKept::restore(const std::string& errorText, const ProgramCall& call) {
   clearScreen(k_);
   screen_.restore();
   if (errorText.empty()) {
     k_.screen().writeText("\n");
   } else {
-    k_.screen().writeFormat("\n%s.\n", errorText.c_str());
+    k_.screen().writeFormat("\n%s.\n(%s)\n", errorText.c_str(), notStartedText(call).c_str());
   }
   platform::changeDirectory(directory_);
 }

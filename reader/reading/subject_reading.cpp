@@ -44,7 +44,7 @@ ReadingEnd readSubject(Kavrik& k, SubjectEntry& entry, std::string_view conferen
   ReadModeState& state = k.readMode;
   // The commands on the current message (save, os, reply) work on read mode's position;
   // it is lent to the message shown and given back afterwards.
-  const std::int16_t readingPosition = state.currentMessage;
+  const int readingPosition = state.currentMessage;
   const auto end = [&state, readingPosition](ReadingEnd how) {
     state.currentMessage = readingPosition;
     return how;
@@ -134,7 +134,7 @@ void show(Kavrik& k, SubjectEntry& entry, int n) {
   // the message still leaves the subject's counts.
   const bool wasUnread = !isRead(k.session.readFlags, n);
   const bool own = readSummary(k, n) == HeaderResult::Ok && isAddressedToUser(k, k.header.receiver);
-  k.readMode.currentMessage = static_cast<std::int16_t>(n);
+  k.readMode.currentMessage = n;
   const ShowResult result = showMessage(k, n);
   if (wasUnread) countAsRead(entry, own);
   setReadFlag(k.session.readFlags, n, true);

@@ -23,8 +23,8 @@ inline constexpr std::size_t subjectKeptLength = 30;
 struct SubjectEntry {
   std::string subject;  // at most subjectKeptLength characters
   int firstMessage = 0;
-  std::uint16_t unread = 0;  // "Msgs"
-  std::uint16_t own = 0;     // "Own": unread and addressed to the user
+  int unread = 0;  // "Msgs"
+  int own = 0;     // "Own": unread and addressed to the user
 };
 
 // One conference and its subjects, numbered in order of first appearance in the pad.

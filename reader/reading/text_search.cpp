@@ -77,7 +77,7 @@ void findCommand(Kavrik& k) {
   }
   state.currentConference = k.header.conference;
   state.searchFloor = 0;
-  state.shownMessage = static_cast<std::int16_t>(*found);
+  state.shownMessage = *found;
   state.jumped = true;
   state.awaitingNextConference = false;
   showAndCheck(k, state.lastSearch);

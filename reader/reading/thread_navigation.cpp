@@ -85,7 +85,7 @@ Found searchRun(Kavrik& k, const std::string& conference, Wanted wanted) {
       return Found::OtherConference;
     }
     if (wanted()) {
-      state.currentMessage = static_cast<std::int16_t>(m);
+      state.currentMessage = m;
       state.shownMessage = state.currentMessage;
       showAndCheck(k);
       return Found::Message;

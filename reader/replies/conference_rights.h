@@ -30,6 +30,19 @@ ComposeConference checkComposeConference(Kavrik& k, std::string_view padBase,
                                          std::string_view typed, ComposeCommand command,
                                          std::string_view currentConference);
 
+// Checks the target of a moved reply and prints every refusal and question. A full name
+// found replaces the typed text on the cursor's row from nameColumn (0: not shown).
+ComposeConference checkMoveTarget(Kavrik& k, std::string_view padBase, std::string_view typed,
+                                  int nameColumn);
+
+enum class ModifyLookup { Found, NoEntry, Refused };
+
+// The conference of a reply being modified, looked up in the pad's conference file. NoEntry
+// when there is no conference file to ask (OMEN, or a pad without one); Refused after
+// printing why the modify ends.
+ModifyLookup lookupModifyConference(Kavrik& k, std::string_view padBase,
+                                    std::string_view conference, common::ConferenceEntry& entry);
+
 // Whether the typed text names another conference than the answered message's: it is not
 // the beginning of that name, compared with national case folding.
 bool conferenceDiffers(std::string_view typed, std::string_view answeredConference);

@@ -89,16 +89,35 @@ ReadRecordResult ReplyIndexReader::next(ReplyRecord& record) {
   return ReadRecordResult::Record;
 }
 
+bool isRecordOfReply(const ReplyRecord& record, std::string_view padBase, int n) {
+  // The filler "DO" of a join or resign can never end with a reply file's name.
+  return endsWithIgnoringCase(record.filePath, std::string(padBase) + "." + std::to_string(n));
+}
+
+FindRecordResult findReplyRecord(std::string_view indexPath, std::string_view padBase, int n,
+                                 ReplyRecord& record) {
+  ReplyIndexReader reader(indexPath);
+  if (!reader.isOpen()) return FindRecordResult::IndexNotOpened;
+  for (;;) {
+    switch (reader.next(record)) {
+      case ReadRecordResult::Record:
+        if (isRecordOfReply(record, padBase, n)) return FindRecordResult::Found;
+        break;
+      case ReadRecordResult::End:
+        return FindRecordResult::NotFound;
+      case ReadRecordResult::Disorder:
+        return FindRecordResult::Disorder;
+    }
+  }
+}
+
 std::optional<ReplyRecord> findReplyRecord(std::string_view indexPath, std::string_view padBase,
                                            int n) {
-  const std::string wanted = std::string(padBase) + "." + std::to_string(n);
-  ReplyIndexReader reader(indexPath);
   ReplyRecord record;
-  while (reader.next(record) == ReadRecordResult::Record) {
-    // The filler "DO" of a join or resign can never end with a reply file's name.
-    if (endsWithIgnoringCase(record.filePath, wanted)) return record;
+  if (findReplyRecord(indexPath, padBase, n, record) != FindRecordResult::Found) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  return record;
 }
 
 RewriteResult rewriteReplyIndex(std::string_view indexPath, const ReplyTransform& transform) {

@@ -80,6 +80,16 @@ class ReplyIndexReader {
 std::optional<ReplyRecord> findReplyRecord(std::string_view indexPath, std::string_view padBase,
                                            int n);
 
+// Whether the record's file line ends with "PADBASE.n", the test findReplyRecord uses.
+bool isRecordOfReply(const ReplyRecord& record, std::string_view padBase, int n);
+
+enum class FindRecordResult { Found, NotFound, IndexNotOpened, Disorder };
+
+// The same search, telling a missing index and one in disorder apart from a record that
+// is not there.
+FindRecordResult findReplyRecord(std::string_view indexPath, std::string_view padBase, int n,
+                                 ReplyRecord& record);
+
 // What a rewrite does with one record. Changed writes the record from its fields.
 enum class RecordAction { Keep, Changed, Drop, Refuse };
 using ReplyTransform = std::function<RecordAction(ReplyRecord& record)>;

@@ -1,5 +1,10 @@
 #include "reader/session/main_menu.h"
 
+#include <string_view>
+#include <utility>
+
+#include "platform/dos_path.h"
+
 #include "reader/config/config_file.h"
 #include "reader/config/config_menu.h"
 #include "reader/kavrik.h"
@@ -56,7 +61,7 @@ void reconfigure(Kavrik& k) {
 
 }  // namespace
 
-void runMainMenu(Kavrik& k) {
+void runMainMenu(Kavrik& k, std::string_view firstPacket) {
   const std::vector<MenuItem> items = {
       {"1. Begin a new session", "Start a new session"},
       {"2. Continue old session", "Continue an old unpacked session"},
@@ -71,6 +76,12 @@ void runMainMenu(Kavrik& k) {
     setColors(k, colour::lightGrey, colour::black);
     clearRows(k, 5);
 
+    if (!firstPacket.empty()) {
+      // Named on the command line: the session begins without the menu, once.
+      k.screen().setWindow(1, 1, kColumns, kRows);
+      runSessionChain(k, SessionKind::New, std::exchange(firstPacket, {}));
+      continue;
+    }
     const int choice = showMenu(k, "Mainmenu", items, 1);
     k.screen().setWindow(1, 1, kColumns, kRows);
     switch (choice) {
@@ -89,12 +100,21 @@ void runMainMenu(Kavrik& k) {
   }
 }
 
-void runSessionChain(Kavrik& k, SessionKind kind) {
+void runSessionChain(Kavrik& k, SessionKind kind, std::string_view packet) {
   auto& screen = k.screen();
   const bool isNew = kind == SessionKind::New;
 
   // 1. What to read, and the leftovers of an earlier session.
-  if (!(isNew ? startNewSession(k) : continueSession(k))) return;
+  bool chosen = false;
+  if (!isNew) {
+    chosen = continueSession(k);
+  } else if (packet.empty()) {
+    chosen = startNewSession(k);
+  } else {
+    const std::string_view name = platform::baseName(packet);
+    chosen = startNewSessionOn(k, packet.substr(0, packet.size() - name.size()), name);
+  }
+  if (!chosen) return;
 
   // 2. Unpacking.
   if (isNew) {

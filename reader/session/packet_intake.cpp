@@ -6,8 +6,8 @@
 #include "common/text_conversions.h"
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
-#include "reader/packets/return_packets.h"
 #include "reader/pad/pad_index.h"
+#include "reader/session/old_packet_analysis.h"
 #include "reader/session/unpack.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/file_picker.h"
@@ -61,13 +61,17 @@ bool startsWith(std::string_view text, std::string_view prefix);
 }  // namespace
 
 bool startNewSession(Kavrik& k) {
-  SessionState& session = k.session;
   const std::string downloadDir = k.config.get(cfg::downloadDir);
   std::string picked;
   if (pickFile(k, picked, downloadDir, "*.*", "", "") != PickResult::Chosen) return false;
 
   clearPickerArea(k);
-  const std::string name = common::upperCase(picked);
+  return startNewSessionOn(k, downloadDir, picked);
+}
+
+bool startNewSessionOn(Kavrik& k, std::string_view directory, std::string_view fileName) {
+  SessionState& session = k.session;
+  const std::string name = common::upperCase(fileName);
   session.padBase = std::string(namePart(name));
   session.padFile = session.padBase;
 
@@ -88,11 +92,11 @@ bool startNewSession(Kavrik& k) {
     session.padBase = "NEWMSG" + omenId;
     session.omenPadFile = session.padBase + ".TXT";
     if (!askAboutOldOmenFiles(k)) return false;
-  } else if (!askAboutOldPad(k, platform::joinPath(downloadDir, name))) {
+  } else if (!askAboutOldPad(k, platform::joinPath(directory, name))) {
     return false;
   }
 
-  session.packetPath = platform::joinPath(downloadDir, name);
+  session.packetPath = platform::joinPath(directory, name);
   return true;
 }
 

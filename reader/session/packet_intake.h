@@ -13,6 +13,8 @@ struct Kavrik;
 
 // What to read: a packet just downloaded, or a pad unpacked in an earlier session.
 bool startNewSession(Kavrik& k);
+// A new session on a packet already chosen, as if picked in that directory.
+bool startNewSessionOn(Kavrik& k, std::string_view directory, std::string_view fileName);
 bool continueSession(Kavrik& k);
 
 // Unsent replies of an earlier session.

@@ -39,9 +39,7 @@ void endSession(Kavrik& k) {
 
   if (session.isQwk) deleteFiles({"GOODBYE.ANS", "WELCOME.ANS"});
 
-  // A full index may have left messages of the pad out, and those were never offered for
-  // reading: the questions then suggest keeping the files.
-  const bool allRead = session.allRead && session.messageCount < maxMessages;
+  const bool allRead = session.allRead;
   const std::string firstBox = session.isOmen ? "Delete files?" : "Delete " + session.padFile + "?";
   if (askDelete(k, firstBox, session.isOmen, allRead)) {
     deleteFiles(sessionFiles(session, k.config));

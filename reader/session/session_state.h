@@ -18,8 +18,8 @@ struct SessionState {
   bool isOmen = false;
   bool isQwk = false;
   ArchiveKind archiveKind = ArchiveKind::None;  // what the unpacker found
-  std::int16_t messageCount = 0;
-  std::vector<std::uint32_t> messageOffsets;  // sized messageOffsetCapacity at start-up
+  int messageCount = 0;
+  std::vector<std::uint32_t> messageOffsets;  // one per indexed message
   ReadFlags readFlags{};
   bool allRead = false;
   std::string packetPath;  // empty for a continued session

@@ -44,7 +44,7 @@ void deleteRowsFiveToTwentyFive(platform::Screen& screen) {
 
 }  // namespace
 
-void runKavrik(Kavrik& k) {
+void runKavrik(Kavrik& k, std::string_view packet) {
   // 1. Start values, the break handler, the random seed.
   k.session = SessionState{};
   k.videoDirect = true;
@@ -67,19 +67,19 @@ void runKavrik(Kavrik& k) {
   findInterpreter(k);
 
   // 4. and 5.
-  k.session.readFlags.fill(0);
+  clearAllReadFlags(k.session.readFlags);
   switch (detectHost()) {
     case platform::HostKind::HostWindowsStandard:
       printEarly(k, "\nKavrik: Running under Windows in standard or real mode.");
-      k.console.pauseMs(600);
+      k.console.pauseUnlessKey(600);
       break;
     case platform::HostKind::HostWindowsEnhanced:
       printEarly(k, "\nKavrik: Running under Windows in 386 Enhanced mode.");
-      k.console.pauseMs(600);
+      k.console.pauseUnlessKey(600);
       break;
     case platform::HostKind::HostDesqview:
       printEarly(k, "\nKavrik: Running under DESQview.");
-      k.console.pauseMs(600);
+      k.console.pauseUnlessKey(600);
       break;
     case platform::HostKind::HostNone:
       break;
@@ -113,19 +113,19 @@ void runKavrik(Kavrik& k) {
     applyDefaultConfig(k);
     screen.moveCursor(1, 1);
     drawTitleBar(k);
-    runConfigMenu(k);
+    if (runConfigMenu(k)) createWorkDirectories(k);
     screen.setWindow(1, 4, platform::Screen::kColumns, platform::Screen::kRows);
     setColors(k, colour::lightGrey, colour::black);
     screen.clearWindow();
   }
-  runMainMenu(k);
+  runMainMenu(k, packet);
 }
 
 AllocationResult allocateSessionBuffers(Kavrik& k) {
   if (platform::availableMemory() < minimumHeap) return AllocationResult::NotEnoughMemory;
   try {
-    k.session.readFlags.fill(0);
-    k.session.messageOffsets.assign(messageOffsetCapacity, 0);
+    clearAllReadFlags(k.session.readFlags);
+    k.session.messageOffsets.clear();
   } catch (const std::bad_alloc&) {
     return AllocationResult::AllocationFailed;
   }
@@ -141,7 +141,7 @@ void findInterpreter(Kavrik& k) {
   if (!shell.empty() && platform::isExecutableFile(shell)) return;
 
   printEarly(k, "\nKavrik: SHELL environment variable is not properly initialized.\n");
-  k.console.pauseMs(800);
+  k.console.pauseUnlessKey(800);
 
   for (const char* name : {"bash", "sh"}) {
     const std::string found = platform::findOnPath(name);
@@ -180,6 +180,13 @@ bool checkDiskSpace(Kavrik& k, std::uint64_t freeBytes) {
   screen.clearWindow();
   screen.setWindow(1, 1, platform::Screen::kColumns, platform::Screen::kRows);
   return false;
+}
+
+void createWorkDirectories(const Kavrik& k) {
+  for (const auto field : {cfg::downloadDir, cfg::uploadDir, cfg::scriptDir}) {
+    const std::string directory = k.config.get(field);
+    if (!directory.empty()) platform::createDirectories(directory);
+  }
 }
 
 void warnLowMemory(Kavrik& k) {

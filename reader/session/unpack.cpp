@@ -7,7 +7,9 @@
 #include "common/text_conversions.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
+#include "platform/replace_file.h"
 #include "reader/kavrik.h"
+#include "reader/session/archive_unpack.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/message_box.h"
 #include "reader/ui/run_program.h"
@@ -25,6 +27,7 @@ constexpr std::size_t kCopyPiece = 4096;
 
 std::string unpackCommand(const Kavrik& k, ArchiveKind kind);
 std::string padNameOf(std::string_view packetPath);
+std::string absoluteHostPath(std::string_view dosPath);
 
 }  // namespace
 
@@ -54,13 +57,22 @@ UnpackResult unpackPacket(Kavrik& k, std::string_view packetPath) {
   }
 
   k.session.archiveKind = kind;
-  // The unpacker gets the path as the host names the file, whatever case the user typed.
+  // The unpacker gets the path as the host names the file, whatever case the user typed,
+  // and whole, since it runs in a directory of its own.
   ProgramCall call = splitProgramArgs(unpackCommand(k, kind));
-  substitutePlaceholder(call, "@p", {fileArgument(platform::hostPath(packetPath))});
-  const std::string error = runWithScreenSaved(k, call);
-  if (error.empty()) return UnpackResult::Done;
-  messageBoxThenKey(k, error);
-  return UnpackResult::Failed;
+  substitutePlaceholder(call, "@p", {absoluteHostPath(packetPath)});
+  const ArchiveUnpack unpacked = unpackArchive(k, std::move(call), k.session.padBase);
+  if (!unpacked.error.empty()) {
+    if (unpacked.notStarted.empty()) {
+      messageBoxThenKey(k, unpacked.error);
+    } else {
+      messageBox(k, unpacked.error);
+      pressAnyKey(k, unpacked.notStarted);
+    }
+    return UnpackResult::Failed;
+  }
+  reportRefusedFiles(k, unpacked.refused);
+  return UnpackResult::Done;
 }
 
 ArchiveKind archiveKindOf(std::string_view firstBytes) {
@@ -85,25 +97,21 @@ UnpackResult copyPlainPad(std::string_view packetPath, std::string_view padName)
 
   platform::FilePtr packet = platform::openFile(packetPath, "rb");
   if (!packet) return UnpackResult::Failed;
-  platform::FilePtr pad = platform::openFile(padName, "wb");
-  if (!pad) return UnpackResult::PadNotCreated;
+  // A pad cut short would be indexed as if it were whole: it takes its name only when whole.
+  platform::FileReplacement pad(padName);
+  if (pad.file() == nullptr) return UnpackResult::PadNotCreated;
 
   platform::LineReader lines(packet.get(), platform::LineReader::Mode::Text);
-  platform::TextWriter writer(pad.get());
+  platform::TextWriter writer(pad.file());
   std::string piece;
   while (lines.readLine(piece, kCopyPiece) && writer.write(piece)) {
   }
-  const bool written = writer.ok() && std::fflush(pad.get()) == 0 && !std::ferror(packet.get());
-  pad.reset();
-  if (written) return UnpackResult::Done;
-  // A pad cut short would be indexed as if it were whole.
-  platform::removeFile(padName);
-  return UnpackResult::PadNotCreated;
+  return writer.ok() && !std::ferror(packet.get()) && pad.commit() ? UnpackResult::Done
+                                                                   : UnpackResult::PadNotCreated;
 }
 
 bool sameFile(std::string_view a, std::string_view b) {
-  std::error_code error;
-  return std::filesystem::equivalent(platform::hostPath(a), platform::hostPath(b), error);
+  return platform::sameHostFile(platform::hostPath(a), platform::hostPath(b));
 }
 
 namespace {
@@ -130,6 +138,12 @@ std::string unpackCommand(const Kavrik& k, ArchiveKind kind) {
 std::string padNameOf(std::string_view packetPath) {
   const std::string_view name = platform::baseName(packetPath);
   return std::string(name.substr(0, name.rfind('.')));
+}
+
+std::string absoluteHostPath(std::string_view dosPath) {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::absolute(platform::hostPath(dosPath), error);
+  return error ? fileArgument(platform::hostPath(dosPath)) : path.string();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Unpacking a downloaded packet into the current directory: the archive kind is told by the
-// packet's first bytes, never by its name, and the unpacker configured for that kind runs.
-// A packet that is no archive is a pad downloaded as plain text and is copied.
+// packet's first bytes, never by its name, and the unpacker configured for that kind runs
+// (through archive_unpack.h, so that the archive cannot replace the user's files). A packet
+// that is no archive is a pad downloaded as plain text and is copied.
 #pragma once
 
 #include <string_view>

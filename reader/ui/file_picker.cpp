@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "common/text_conversions.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/dos_path.h"
+#include "platform/host.h"
 #include "platform/screen.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/frame_window.h"
@@ -152,6 +155,14 @@ int compareKeys(const SortKey& a, const SortKey& b) {
 
 namespace {
 
+// The directory from the root, as the host names it.
+std::string shownDirectory(std::string_view directory) {
+  std::string path = platform::hostPath(directory.empty() ? "." : directory);
+  if (path == ".") return platform::utf8ToCp437(platform::currentDirectory());
+  if (path.front() != '/') path = platform::joinPath(platform::currentDirectory(), path);
+  return platform::utf8ToCp437(path);
+}
+
 PickResult listDirectory(UiContext& k, std::string& name, std::string_view directory,
                          std::array<std::string, 3>& masks) {
   platform::Screen& screen = k.screen();
@@ -164,7 +175,9 @@ PickResult listDirectory(UiContext& k, std::string& name, std::string_view direc
     FileList list(k, directory);
     if (!list.read(masks)) {
       screen.setCursorShape(platform::CursorShape::Hidden);
-      messageBoxThenKey(k, "No files found", {.row = 7});
+      messageBox(k, "No files found", {.row = 7});
+      // Says where, so that a first session's empty or missing directory is plain to see.
+      pressAnyKey(k, "looked in " + shownDirectory(directory));
       screen.setCursorShape(platform::CursorShape::Normal);
       return PickResult::GaveUp;
     }

@@ -42,7 +42,8 @@ void messageBox(UiContext& k, std::string_view text, const MessageBoxOptions& op
   screen.writeText(" ");
   screen.writeText(text);
 
-  if (options.delayMs > 0) k.console.pauseMs(options.delayMs);
+  // A key ends a timed notice early; it answers nothing that follows.
+  if (options.delayMs > 0) k.console.pauseUnlessKey(options.delayMs);
   if (options.restore) screen.restoreRect(left, top, right, bottom, under);
   screen.setWindow(1, 1, platform::Screen::kColumns, platform::Screen::kRows);
 }

@@ -18,7 +18,7 @@ struct MessageBoxOptions {
   int frameColour = colour::white;
   int background = colour::blue;
   int textColour = colour::yellow;
-  int delayMs = 0;       // how long the box stands before the call returns
+  int delayMs = 0;  // how long the box stands; a key pressed meanwhile ends the wait and is dropped
   bool restore = false;  // puts back what the box covered once the delay is over
 };
 

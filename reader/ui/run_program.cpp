@@ -117,7 +117,7 @@ StartResult runProgram(UiContext& k, const ProgramCall& call) {
   argv.insert(argv.end(), call.arguments.begin(), call.arguments.end());
 
   const TerminalHandedOver handedOver(k.console);
-  const platform::SpawnResult spawned = platform::spawnAndWait(argv);
+  const platform::SpawnResult spawned = platform::spawnAndWait(argv, call.workingDirectory);
   if (!call.pauseText.empty()) k.console.waitAfterChild(call.pauseText);
   return StartResult{spawned.exitStatus, spawned.dosError};
 }
@@ -144,7 +144,16 @@ std::string execErrorText(const StartResult& result) {
   }
 }
 
+std::string notStartedText(const ProgramCall& call) {
+  if (call.program.empty()) return "no program is configured";
+  return "could not start " + call.program;
+}
+
 std::string runWithScreenSaved(UiContext& k, const ProgramCall& call) {
+  return execErrorText(runProgramScreenSaved(k, call));
+}
+
+StartResult runProgramScreenSaved(UiContext& k, const ProgramCall& call) {
   SavedScreen saved(k);
   platform::Screen& screen = k.screen();
   screen.setWindow(1, 1, kColumns, kRows);
@@ -152,7 +161,7 @@ std::string runWithScreenSaved(UiContext& k, const ProgramCall& call) {
   screen.clearWindow();
   const StartResult result = runProgram(k, call);
   saved.restore();
-  return execErrorText(result);
+  return result;
 }
 
 ProgramCall interpreterCall() {

@@ -22,6 +22,8 @@ struct ProgramCall {
   // When not empty: shown after the program's own output, followed by a key wait, before
   // the screen comes back, so the user can read what the program wrote.
   std::string pauseText = {};
+  // When not empty: the directory the child starts in, instead of ours.
+  std::string workingDirectory = {};
 };
 
 // What became of a start: the child's exit status, or the DOS error number of a program
@@ -59,11 +61,16 @@ StartResult runProgram(UiContext& k, const ProgramCall& call);
 
 // Empty when the program ran; otherwise "Exec error: ..." for the DOS error number.
 std::string execErrorText(const StartResult& result);
+// Shown with an exec error text: the program that could not be started, so that the user
+// knows what to install or configure.
+std::string notStartedText(const ProgramCall& call);
 
 // The usual way to run a child: the whole screen saved and cleared (grey on black), the
 // program run, the screen put back. Returns execErrorText of the run; reporting it is the
 // caller's business.
 std::string runWithScreenSaved(UiContext& k, const ProgramCall& call);
+// The same run for a caller that also needs the child's exit status.
+StartResult runProgramScreenSaved(UiContext& k, const ProgramCall& call);
 
 // The command interpreter, named by SHELL: alone for a shell of the user's own ("os"), or
 // with "-c" and one command line made of the command and its parameter ("command").

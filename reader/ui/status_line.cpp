@@ -1,5 +1,7 @@
 #include "reader/ui/status_line.h"
 
+#include <string>
+
 #include "reader/ui/colors.h"
 #include "reader/ui/keys.h"
 #include "reader/ui/ui_context.h"
@@ -19,6 +21,11 @@ void showStatus(UiContext& k, std::string_view text) {
 
 void pressAnyKey(UiContext& k) {
   showStatus(k, pressAnyKeyText);
+  waitKey(k);
+}
+
+void pressAnyKey(UiContext& k, std::string_view detail) {
+  showStatus(k, std::string(pressAnyKeyText) + "  (" + std::string(detail) + ")");
   waitKey(k);
 }
 

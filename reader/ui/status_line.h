@@ -15,5 +15,7 @@ void showStatus(UiContext& k, std::string_view text);
 
 // "Press any key to continue..." on the status line, then a key wait.
 void pressAnyKey(UiContext& k);
+// The same with a detail in brackets after it, such as the directory or program concerned.
+void pressAnyKey(UiContext& k, std::string_view detail);
 
 }  // namespace kavrik

@@ -59,7 +59,8 @@ std::vector<std::string> screenRows(const std::string& console) {
 TEST(CnfCreator, WithoutArgumentsShowsTheUsageAndCreatesNothing) {
   TempDir dir;
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{}, std::vector<std::string>{"LIST.TXT", "OUT.CNF"}}) {
+       {std::vector<std::string>{}, std::vector<std::string>{"LIST.TXT", "OUT.CNF"},
+        std::vector<std::string>{"--help", "OUT.CNF", "My BBS"}}) {
     std::ostringstream console;
     EXPECT_EQ(cnf::runCnfCreator(args, console), 0);
     EXPECT_EQ(console.str(),
@@ -73,6 +74,12 @@ TEST(CnfCreator, WithoutArgumentsShowsTheUsageAndCreatesNothing) {
                   "    Be sure to include correct extension for destination file.\n");
   }
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(CnfCreator, VersionOptionPrintsOneLine) {
+  std::ostringstream console;
+  EXPECT_EQ(cnf::runCnfCreator({"--version"}, console), 0);
+  EXPECT_EQ(console.str(), "Kavrik .CNF creator v0.51\xE1\n");
 }
 
 TEST(CnfCreator, WritesNamesAndFlagsAsADosTextFile) {
@@ -185,6 +192,20 @@ TEST(CnfCreator, ReportsFilesItCannotOpen) {
   std::ostringstream noDestination;
   cnf::runCnfCreator({dir.file("LIST.TXT"), dir.file("NO/OUT.CNF"), "BBS"}, noDestination);
   EXPECT_EQ(noDestination.str(), kBanner + "Could not open destination file.\n");
+}
+
+TEST(CnfCreator, OneFileForSourceAndDestinationIsRefusedUntouched) {
+  TempDir dir;
+  const std::string listing = kHeader + "General: x\r\n";
+  dir.write("LIST.TXT", listing);
+  std::filesystem::create_symlink(dir.file("LIST.TXT"), dir.file("LINK.TXT"));
+  for (const char* destination : {"LIST.TXT", "LINK.TXT", "./LIST.TXT"}) {
+    std::ostringstream console;
+    cnf::runCnfCreator({dir.file("LIST.TXT"), dir.file(destination), "BBS"}, console);
+    EXPECT_EQ(console.str(), kBanner + "Source and destination are the same file.\n")
+        << destination;
+    EXPECT_EQ(dir.read("LIST.TXT"), listing) << destination;
+  }
 }
 
 TEST(CnfCreator, AFullDiskIsNotReportedAsDone) {

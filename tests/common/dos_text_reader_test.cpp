@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -65,12 +66,16 @@ TEST(DosTextReader, KnowsWhereEachLineLiesOnDisk) {
   EXPECT_EQ(starts, (std::vector<std::uint64_t>{0, 4, 7}));
 }
 
-TEST(DosTextReader, AMissingFileReadsAsNothing) {
+TEST(DosTextReader, AMissingFileOrOneThatIsNoPlainFileReadsAsNothing) {
   kavrik::test::TempDir dir;
-  common::DosTextReader reader(dir.file("NONE.TXT"));
-  EXPECT_FALSE(reader.isOpen());
-  std::string line;
-  EXPECT_FALSE(reader.readLine(line, 79));
+  std::filesystem::create_symlink("/dev/zero", dir.path() / "ZERO.CNF");
+  std::filesystem::create_directory(dir.path() / "DIR.CNF");
+  for (const char* name : {"NONE.TXT", "ZERO.CNF", "DIR.CNF"}) {
+    common::DosTextReader reader(dir.file(name));
+    EXPECT_FALSE(reader.isOpen()) << name;
+    std::string line;
+    EXPECT_FALSE(reader.readLine(line, 79)) << name;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The entry lines of PADBASE.IDX over any bytes: an accepted index has at most maxMessages
-// strictly increasing offsets.
+// The entry lines of PADBASE.IDX over any bytes: an accepted index has one strictly
+// increasing offset per entry.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,10 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!file) return 0;
   platform::LineReader lines(file, platform::LineReader::Mode::Binary);
   kavrik::SessionState session;
-  session.messageOffsets.assign(kavrik::messageOffsetCapacity, 0);
   const std::optional<int> count = kavrik::readIndexEntries(lines, session);
   if (count) {
-    if (*count < 0 || *count > kavrik::maxMessages) std::abort();
+    if (*count < 0 || static_cast<std::size_t>(*count) != session.messageOffsets.size()) {
+      std::abort();
+    }
     for (int i = 1; i < *count; ++i) {
       if (session.messageOffsets[i] <= session.messageOffsets[i - 1]) std::abort();
     }

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int pass = 0; pass < 2; ++pass) {
     check(kavrik::openPadIndex(k));
     const int count = k.session.messageCount;
-    check(count >= 0 && count <= kavrik::maxMessages);
+    check(count >= 0 && static_cast<std::size_t>(count) <= k.session.messageOffsets.size());
     for (int i = 0; i < count; ++i) {
       check(k.session.messageOffsets[i] < pad.size());
       if (i > 0) check(k.session.messageOffsets[i] > k.session.messageOffsets[i - 1]);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <random>
@@ -114,6 +115,21 @@ TEST(OpenFile, NeverWritesThroughASymbolicLink) {
   EXPECT_EQ(platform::openFile("missing.txt", "r+b"), nullptr);
   EXPECT_NE(platform::openFile("NEW.TXT", "wb"), nullptr);
   EXPECT_TRUE(dir.exists("NEW.TXT"));
+}
+
+TEST(OpenFile, ReadsOnlyPlainFiles) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("MESSAGES.DAT"));
+  std::filesystem::create_symlink("/dev/zero", dir.file("CONTROL.DAT"));
+  ASSERT_EQ(mkfifo(dir.file("000.NDX").c_str(), 0600), 0);
+  // A FIFO nobody writes to would hold the open up for ever: the test would hang.
+  for (const char* name : {"messages.dat", "CONTROL.DAT", "000.NDX"}) {
+    for (const char* mode : {"rb", "r", "r+b"}) {
+      EXPECT_EQ(platform::openFile(name, mode), nullptr) << name << " " << mode;
+    }
+  }
+  std::string content;
+  EXPECT_FALSE(platform::readWholeFile("CONTROL.DAT", content));
 }
 
 TEST(LineReader, DeliversPiecesLikeFgetsOnADosStream) {

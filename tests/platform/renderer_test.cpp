@@ -32,7 +32,7 @@ class ModelTerminal {
         if (row == marginBottom) {
           scrollRegion();
         } else {
-          ASSERT_LT(row, 25) << "a line feed on the bottom row scrolls the screen";
+          ASSERT_LT(row, rows) << "a line feed on the bottom row scrolls the screen";
           ++row;
         }
         ++i;
@@ -51,11 +51,13 @@ class ModelTerminal {
     }
   }
 
-  // Whether the terminal shows the frame: its glyphs in its colours and its cursor.
+  // Whether the terminal shows the frame: its glyphs in its colours and its cursor. A
+  // terminal of fewer rows shows the frame's bottom rows.
   ::testing::AssertionResult shows(const Frame& frame) const {
-    for (int r = 1; r <= 25; ++r) {
+    const int hidden = 25 - rows;
+    for (int r = 1; r <= rows; ++r) {
       for (int c = 1; c <= 80; ++c) {
-        const Cell& want = frame.at(c, r);
+        const Cell& want = frame.at(c, r + hidden);
         const ModelCell& got = cells[(r - 1) * 80 + c - 1];
         const std::uint8_t wantCharacter = want.character == 0 ? ' ' : want.character;
         if (got.character != wantCharacter || got.attribute != want.attribute) {
@@ -66,9 +68,10 @@ class ModelTerminal {
         }
       }
     }
-    if (column != frame.cursorColumn || row != frame.cursorRow) {
+    const int cursorRow = std::max(frame.cursorRow - hidden, 1);
+    if (column != frame.cursorColumn || row != cursorRow) {
       return ::testing::AssertionFailure() << "cursor at " << column << "," << row << ", wanted "
-                                           << frame.cursorColumn << "," << frame.cursorRow;
+                                           << frame.cursorColumn << "," << cursorRow;
     }
     if (visible != (frame.cursorShape != CursorShape::Hidden)) {
       return ::testing::AssertionFailure() << "cursor visibility";
@@ -80,6 +83,9 @@ class ModelTerminal {
     return ::testing::AssertionSuccess();
   }
 
+  explicit ModelTerminal(int terminalRows = 25) : rows(terminalRows), marginBottom(rows) {}
+
+  int rows;
   ModelCell cells[80 * 25];
   int column = 1;
   int row = 1;
@@ -90,7 +96,7 @@ class ModelTerminal {
   bool visible = true;
   int shape = 0;
   int marginTop = 1;
-  int marginBottom = 25;
+  int marginBottom;
 
  private:
   // What a terminal with background colour erase does at the bottom margin.
@@ -141,9 +147,9 @@ class ModelTerminal {
       column -= first;
     } else if (final == 'r') {
       marginTop = numbers.empty() ? 1 : first;
-      marginBottom = numbers.size() < 2 ? 25 : numbers[1];
+      marginBottom = numbers.size() < 2 ? rows : numbers[1];
       EXPECT_LT(marginTop, marginBottom) << "a scrolling region of one row";
-      EXPECT_LE(marginBottom, 25);
+      EXPECT_LE(marginBottom, rows);
       row = 1, column = 1;  // setting the region homes the cursor
     } else if (final == 'J' && parameters == "2") {
       for (ModelCell& cell : cells) cell = {' ', pen()};
@@ -152,7 +158,7 @@ class ModelTerminal {
     } else {
       ADD_FAILURE() << "unexpected sequence ESC[" << parameters << final;
     }
-    EXPECT_TRUE(column >= 1 && column <= 80 && row >= 1 && row <= 25)
+    EXPECT_TRUE(column >= 1 && column <= 80 && row >= 1 && row <= rows)
         << "cursor moved off the screen";
     return end + 1;
   }
@@ -361,7 +367,13 @@ TEST(Renderer, ScrolledTextIsMovedByTheTerminalNotSentAgain) {
   }
 }
 
-TEST(Renderer, RandomChangesLeaveTheTerminalShowingTheNewFrame) {
+// On a terminal of 24 rows the frame's first row is never sent and the rest shows one row
+// higher.
+class RendererOnRows : public ::testing::TestWithParam<int> {};
+
+TEST_P(RendererOnRows, RandomChangesLeaveTheTerminalShowingTheNewFrame) {
+  const int rows = GetParam();
+  const RenderOptions options{.hiddenRows = 25 - rows};
   std::mt19937 random(62);
   const std::uint8_t attributes[] = {0x07, 0x1E, 0x1F, 0x70, 0x9E, 0x0F, 0x30};
   auto randomCell = [&] {
@@ -369,8 +381,8 @@ TEST(Renderer, RandomChangesLeaveTheTerminalShowingTheNewFrame) {
   };
   Frame shown;
   for (Cell& cell : shown.cells) cell = randomCell();
-  ModelTerminal terminal;
-  terminal.apply(render(nullptr, shown, {.trueColour = false}));
+  ModelTerminal terminal(rows);
+  terminal.apply(render(nullptr, shown, options));
   ASSERT_TRUE(terminal.shows(shown));
   for (int round = 0; round < 200; ++round) {
     Frame next = shown;
@@ -395,10 +407,25 @@ TEST(Renderer, RandomChangesLeaveTheTerminalShowingTheNewFrame) {
     next.cursorColumn = 1 + static_cast<int>(random() % 80);
     next.cursorRow = 1 + static_cast<int>(random() % 25);
     next.cursorShape = static_cast<CursorShape>(random() % 3);
-    terminal.apply(render(&shown, next, {.trueColour = round % 2 == 1}));
+    terminal.apply(render(&shown, next, {.trueColour = round % 2 == 1, .hiddenRows = 25 - rows}));
     ASSERT_TRUE(terminal.shows(next)) << "round " << round;
     shown = next;
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderer, RendererOnRows, ::testing::Values(25, 24));
+
+TEST(Renderer, OnTwentyFourRowsTheFirstRowIsNeverSent) {
+  Frame frame = blankFrame();
+  frame.at(1, 1) = {'T', 0x07};
+  frame.at(1, 2) = {'S', 0x07};
+  frame.cursorRow = 1;
+  const std::string bytes = render(nullptr, frame, {.hiddenRows = 1});
+  EXPECT_EQ(bytes.find('T'), std::string::npos) << bytes;
+  ModelTerminal terminal(24);
+  terminal.apply(bytes);
+  EXPECT_TRUE(terminal.shows(frame));
+  EXPECT_EQ(terminal.cells[0].character, 'S');
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include <string>
 #include <thread>
 
+#include "platform/replace_file.h"
+#include "tests/support/temp_dir.h"
+
 namespace platform {
 namespace {
 
@@ -203,6 +206,24 @@ TEST_F(TerminalConsoleTest, WaitAfterChildShowsItsTextBelowTheChildAndTakesOneKe
   EXPECT_EQ(console.readKey(), 'x') << "only the one key was taken";
 }
 
+// A timed notice: keys typed before it stay for what follows; a key pressed while it
+// stands ends it and is gone.
+TEST_F(TerminalConsoleTest, AKeyEndsATimedNoticeAndIsDropped) {
+  TerminalConsole console("Test", pty_.terminal(), pty_.terminal());
+  console.enterFullScreen();
+  pty_.type("a");
+  EXPECT_FALSE(console.pauseUnlessKey(30));
+  std::thread presser([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pty_.type("\x1b[B");  // Down: two codes, one key
+  });
+  EXPECT_TRUE(console.pauseUnlessKey(60'000));
+  presser.join();
+  EXPECT_EQ(console.readKey(), 'a');
+  EXPECT_FALSE(console.keyWaiting());
+  console.leaveFullScreen();
+}
+
 TEST_F(TerminalConsoleTest, SmallTerminalShowsANoticeThenRepaints) {
   TerminalConsole console("Test", pty_.terminal(), pty_.terminal());
   console.enterFullScreen();
@@ -214,7 +235,7 @@ TEST_F(TerminalConsoleTest, SmallTerminalShowsANoticeThenRepaints) {
   std::raise(SIGWINCH);
   console.present();
   const std::string notice = pty_.output();
-  EXPECT_NE(notice.find("Test needs a terminal of at least 80x25 characters; this one is 60x20."),
+  EXPECT_NE(notice.find("Test needs a terminal of at least 80x24 characters; this one is 60x20."),
             std::string::npos)
       << notice;
   EXPECT_EQ(notice.find("Screen"), std::string::npos);
@@ -252,20 +273,31 @@ TEST(TerminalConsoleInput, WithoutATerminalKeysComeFromTheInputAndItsEndEndsTheP
   close(fds[0]);
 }
 
-TEST_F(TerminalConsoleTest, TerminationSignalRestoresAndEnds) {
+TEST_F(TerminalConsoleTest, TerminationSignalRestoresAndEndsWhereverTheProgramIs) {
   const int terminal = pty_.terminal();
-  EXPECT_EXIT(
-      {
-        TerminalConsole console("Test", terminal, terminal);
-        console.enterFullScreen();
-        std::raise(SIGTERM);
-        console.keyWaiting();
-        std::_Exit(1);
-      },
-      ::testing::ExitedWithCode(128 + SIGTERM), "");
-  const std::string out = pty_.output();
-  EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos);
-  EXPECT_FALSE(isRaw(pty_.settings()));
+  kavrik::test::TempDir dir;
+  dir.write("PAD.IDX", "old flags");
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    EXPECT_EXIT(
+        {
+          TerminalConsole console("Test", terminal, terminal);
+          console.enterFullScreen();
+          FileReplacement replacement("PAD.IDX");
+          std::fputs("half", replacement.file());
+          std::fflush(replacement.file());
+          std::raise(signal);
+          // Busy, never asking the console for anything.
+          volatile unsigned spin = 0;
+          for (;;) spin = spin + 1u;
+        },
+        ::testing::ExitedWithCode(128 + signal), "");
+    const std::string out = pty_.output();
+    EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos);
+    EXPECT_FALSE(isRaw(pty_.settings()));
+    // The half-written file is gone; the old one is whole.
+    EXPECT_EQ(dir.read("PAD.IDX"), "old flags");
+    EXPECT_FALSE(dir.exists("PAD.IDX.new"));
+  }
 }
 
 TEST_F(TerminalConsoleTest, CrashPutsTheTerminalBackAndStillCrashes) {

@@ -12,10 +12,7 @@
 namespace kavrik::test {
 
 struct ReaderHarness {
-  ReaderHarness() : console(clock), k(console, clock) {
-    applyDefaultConfig(k);
-    k.session.messageOffsets.assign(messageOffsetCapacity, 0);
-  }
+  ReaderHarness() : console(clock), k(console, clock) { applyDefaultConfig(k); }
 
   std::string row(int r) const { return console.screen().rowText(r); }
   // The attribute of one cell (1-based, absolute).

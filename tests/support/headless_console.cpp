@@ -42,6 +42,15 @@ void HeadlessConsole::pauseMs(int milliseconds) {
   idleMs_ += milliseconds;
 }
 
+bool HeadlessConsole::pauseUnlessKey(int milliseconds) {
+  if (duringPause_.empty()) {
+    pauseMs(milliseconds);
+    return false;
+  }
+  duringPause_.pop_front();
+  return true;
+}
+
 bool HeadlessConsole::fillKeys(int timeoutMs) {
   if (!script_.empty()) {
     idleMs_ = 0;

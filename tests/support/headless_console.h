@@ -30,8 +30,12 @@ class HeadlessConsole final : public platform::Console {
   void pressExtended(int scanCode);  // 0 and the scan code
   // Queues a Ctrl-C, noticed at the next key read after the keys queued before it.
   void pressBreak();
+  // A key pressed while the next timed notice stands (the script's keys count as typed
+  // ahead, before it).
+  void pressDuringPause(int code) { duringPause_.push_back(code); }
 
   void pauseMs(int milliseconds) override;
+  bool pauseUnlessKey(int milliseconds) override;
   void present() override { ++presents_; }
   void enterFullScreen() override { fullScreen_ = true; }
   void leaveFullScreen() override;
@@ -64,6 +68,7 @@ class HeadlessConsole final : public platform::Console {
 
   platform::FixedClock& clock_;
   std::deque<int> script_;
+  std::deque<int> duringPause_;
   std::string printed_;
   std::string afterChild_;
   std::string heldBack_;

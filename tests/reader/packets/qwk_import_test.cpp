@@ -142,7 +142,7 @@ TEST(QwkPadWriterTest, WritesDosTextInPieces) {
   TempDir dir;
   const std::string text = "a\n\nb" + std::string(70'000, 'x') + "\n" + std::string(70'000, 'y');
   {
-    QwkPadWriter pad(platform::openFile("PAD.QWP", "wb"));
+    QwkPadWriter pad("PAD.QWP");
     pad.writeText(text);
     std::memcpy(pad.room(3), "end", 3);
     pad.commit(3);

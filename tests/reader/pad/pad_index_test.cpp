@@ -6,6 +6,7 @@
 
 #include "reader/pad/message_header.h"
 #include "reader/pad/pad_index.h"
+#include "reader/pad/pointer_file.h"
 #include "reader/pad/read_flags.h"
 #include "reader/pad/summary_reader.h"
 #include "reader/pad/summary_record.h"
@@ -125,12 +126,6 @@ TEST(OpenPadIndex, RebuildsAnIndexThatNoLongerFits) {
        [](PadHarness& h, std::uint16_t stamp) {
          h.dir.write("PADNAME.IDX", std::to_string(stamp) + "\n15\n14294967296\n");
        }},
-      {"more entries than a session holds",
-       [](PadHarness& h, std::uint16_t stamp) {
-         std::vector<std::uint32_t> many(maxMessages + 1);
-         for (std::size_t i = 0; i < many.size(); ++i) many[i] = static_cast<std::uint32_t>(i);
-         h.dir.write("PADNAME.IDX", indexBytes(stamp, many, std::string(many.size(), '1')));
-       }},
   };
   for (const Case& c : cases) {
     PadHarness h;
@@ -219,25 +214,32 @@ TEST(BuildIndex, HeaderLineLongerThanARead) {
   }
 }
 
-TEST(BuildIndex, TenThousandOneMessagesGiveTenThousand) {
+TEST(BuildIndex, EveryMessageOfAPadBeyondTenThousand) {
+  constexpr int kMessages = 10001;
   PadHarness h;
   std::string pad;
   std::vector<std::uint32_t> expected;
-  for (int i = 1; i <= maxMessages + 1; ++i) {
-    if (i <= maxMessages) expected.push_back(static_cast<std::uint32_t>(pad.size()));
+  for (int i = 1; i <= kMessages; ++i) {
+    expected.push_back(static_cast<std::uint32_t>(pad.size()));
     PadMessage m;
     m.number = std::to_string(i);
     pad += padMessage(m);
   }
   h.writePad(pad);
   ASSERT_TRUE(openPadIndex(h.k));
-  EXPECT_EQ(h.k.session.messageCount, maxMessages);
+  EXPECT_EQ(h.k.session.messageCount, kMessages);
   EXPECT_EQ(h.offsets(), expected);
-  EXPECT_EQ(h.dir.read("PADNAME.NDX").size(), maxMessages * summaryRecordSize);
+  EXPECT_EQ(h.dir.read("PADNAME.NDX").size(), kMessages * summaryRecordSize);
 
-  // The saved index is read back whole.
+  // The last message's flag is saved and the saved index is read back whole.
+  setReadFlag(h.k.session.readFlags, kMessages - 1, true);
+  ASSERT_TRUE(savePointers(h.k));
+  clearAllReadFlags(h.k.session.readFlags);
+  h.k.session.messageCount = 0;
   ASSERT_TRUE(openPadIndex(h.k));
   EXPECT_EQ(h.offsets(), expected);
+  EXPECT_TRUE(isRead(h.k.session.readFlags, kMessages - 1));
+  EXPECT_FALSE(isRead(h.k.session.readFlags, kMessages - 2));
 }
 
 TEST(BuildIndex, LongMessagesAcrossManyBufferFulls) {

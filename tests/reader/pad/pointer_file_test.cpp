@@ -10,25 +10,30 @@
 namespace kavrik::test {
 namespace {
 
-TEST(ReadFlags, BitNOfByteNDivEight) {
+TEST(ReadFlags, BitNOfByteNDivEightGrowingWithThePad) {
   ReadFlags flags{};
   setReadFlag(flags, 0, true);
   setReadFlag(flags, 9, true);
-  setReadFlag(flags, maxMessages - 1, true);
+  setReadFlag(flags, 100000, true);
   EXPECT_EQ(flags[0], 0x01);
   EXPECT_EQ(flags[1], 0x02);
-  EXPECT_EQ(flags[1249], 0x80);
+  ASSERT_EQ(flags.size(), 12501u);
+  EXPECT_EQ(flags[12500], 0x01);
   EXPECT_TRUE(isRead(flags, 9));
+  EXPECT_TRUE(isRead(flags, 100000));
   EXPECT_FALSE(isRead(flags, 8));
+  EXPECT_FALSE(isRead(flags, 100001));
+  EXPECT_FALSE(isRead(flags, 2000000));
   setReadFlag(flags, 9, false);
   EXPECT_EQ(flags[1], 0x00);
-  // Outside the bitmap nothing is read or written.
-  setReadFlag(flags, maxMessages, true);
+  // Marking unread past the end needs no room; a negative index is never set.
+  setReadFlag(flags, 3000000, false);
   setReadFlag(flags, -1, true);
-  EXPECT_FALSE(isRead(flags, maxMessages));
+  EXPECT_EQ(flags.size(), 12501u);
   EXPECT_FALSE(isRead(flags, -1));
   clearAllReadFlags(flags);
-  EXPECT_EQ(flags, ReadFlags{});
+  EXPECT_FALSE(isRead(flags, 0));
+  EXPECT_FALSE(isRead(flags, 100000));
 }
 
 TEST(SavePointers, WritesTheFlagsOfTheSession) {
@@ -114,6 +119,16 @@ TEST(SavePointers, FailuresLeaveTheOldIndex) {
     h.console.press(platform::key::kEnter);
     EXPECT_FALSE(savePointers(h.k));
     EXPECT_TRUE(h.shows("Could not open PADNAME.IDX for writing"));
+  }
+  {  // the new index cannot be written beside the old: the old one and its flags stay
+    PadHarness h;
+    h.writePad("x");
+    h.dir.write("PADNAME.IDX", "1\n10\n");
+    std::filesystem::create_directory(h.dir.path() / "PADNAME.IDX.new");
+    h.console.press(platform::key::kEnter);
+    EXPECT_FALSE(savePointers(h.k));
+    EXPECT_TRUE(h.shows("Could not open PADNAME.IDX for writing"));
+    EXPECT_EQ(h.dir.read("PADNAME.IDX"), "1\n10\n");
   }
 }
 

@@ -323,9 +323,8 @@ TEST(ShowMessage, DamagedAndMismatchedHeaders) {
   const std::string pad = padMessage(good) + padMessage(stale) + "General message #9 from X\n";
   h.writePad(pad);
   ASSERT_TRUE(h.k.padFiles.pad.open(h.padName(), platform::LineReader::Mode::Text));
-  h.k.session.messageOffsets[0] = 0;
-  h.k.session.messageOffsets[1] = static_cast<std::uint32_t>(padMessage(good).size());
-  h.k.session.messageOffsets[2] = static_cast<std::uint32_t>(pad.rfind("General"));
+  h.k.session.messageOffsets = {0, static_cast<std::uint32_t>(padMessage(good).size()),
+                                static_cast<std::uint32_t>(pad.rfind("General"))};
   h.k.session.messageCount = 3;
   h.k.screen().clearWindow();
 

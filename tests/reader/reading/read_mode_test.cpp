@@ -71,13 +71,31 @@ TEST(ReadModeEntry, AReadPadSaysSoOnEnter) {
   EXPECT_EQ(h.promptLine(), "(General) Read Command:");
 }
 
+TEST(ReadModeEntry, TheLastMessageOfAPadBeyondTenThousandIsRead) {
+  ReadModeRunner h;
+  std::string pad;
+  for (int i = 1; i <= 10001; ++i) {
+    PadMessage m;
+    m.number = std::to_string(i);
+    m.subject = i == 10001 ? "The very last" : "Hello";
+    pad += padMessage(m);
+  }
+  h.open(pad);
+  for (int m = 0; m < 10000; ++m) setReadFlag(h.k.session.readFlags, m, true);
+  EXPECT_EQ(h.run(kEnterCommand), std::nullopt);
+  EXPECT_TRUE(h.shows("The very last"));
+  EXPECT_TRUE(isRead(h.k.session.readFlags, 10000));
+}
+
 TEST(ReadModeEntry, EveryReadFlagSetIsAllRead) {
   ReadModeHarness h;
-  for (int m = 0; m < maxMessages; ++m) setReadFlag(h.k.session.readFlags, m, true);
+  for (int m = 0; m < h.k.session.messageCount; ++m) setReadFlag(h.k.session.readFlags, m, true);
   EXPECT_EQ(h.run(std::string(kEnterCommand) + "g\r"), std::optional<bool>(true));
 
   ReadModeHarness shown;
-  for (int m = 0; m < maxMessages; ++m) setReadFlag(shown.k.session.readFlags, m, true);
+  for (int m = 0; m < shown.k.session.messageCount; ++m) {
+    setReadFlag(shown.k.session.readFlags, m, true);
+  }
   EXPECT_EQ(shown.run(kEnterCommand), std::nullopt);
   EXPECT_TRUE(shown.shows("No unread messages in conferences."));
 }
@@ -491,17 +509,18 @@ TEST(ReadModeCommands, MatchesCommandWordsByPrefixInTableOrder) {
   struct Case {
     const char* script;
     const char* said;
-    bool asks = false;  // the command goes on to a question, where the script ends
+    bool asks =
+        false;  // the command goes on to a question or its own prompt, where the script ends
   };
   const Case cases[] = {
       {"saves\r", "Invalid command: \"saves\" (Type '?' for help)."},
       {"HELLO\r", "Invalid command: \"hello\" (Type '?' for help)."},
       {"r\r", "No message to reply to."},
       {"101\rre\r", "                  Conference: General", true},
-      {"repli\r", "Not available in this version."},
+      {"repli\r", "Replies conference status:", true},
       {"e\r", "                  Conference: General", true},
       {"p\r", "Msgs - Own - Pick by subject - General", true},
-      {"res\r", "Not available in this version."},
+      {"res\r", "Enter conference name, <Enter=none>:", true},
       {"?\r", "Could not open READMENU.ANS for reading."},
       {"join nowhere\r", "Invalid conference selection."},
       {"sy\r", "System information:"},
@@ -590,8 +609,8 @@ TEST(ReadModeJoin, AConferenceNotInThePad) {
       // Members of every entry that begins with the name, then nothing more.
       {"join sp\r", {"Conference not in pad.", "Conference not in pad."}},
       {"join SPORTS\r", {"Conference not in pad."}},
-      // Joining one of which the user is no member needs the reply index.
-      {"join art\r", {"Not available in this version."}},
+      // One of which the user is no member is offered for joining.
+      {"join art\rn", {"to write join command to the script and update your .CNF file (y/N)? n"}},
       {"join nowhere\r", {"Invalid conference selection."}},
   };
   for (const Case& c : cases) {

@@ -332,6 +332,8 @@ TEST(OsCommand, AShellThatCannotStartIsReported) {
   const ShellSet shell(h.dir.file("no-such-shell"));
   osCommand(h.k);
   EXPECT_TRUE(h.shows("Exec error: Invalid path or filename."));
+  // The temporary directory's path may wrap; the row's start is enough.
+  EXPECT_TRUE(h.shows("(could not start /")) << h.k.screen().dump();
 }
 
 }  // namespace

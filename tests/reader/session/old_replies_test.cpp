@@ -127,7 +127,7 @@ TEST_F(OldRepliesTest, EveryQuestionAndWhatItsAnswersLeaveOnDisk) {
        System::Omen,
        true,
        {"UP/RETURN12.ZIP", "UP/RETURN12.ARJ", "NEWMSG12.IDR"},
-       "11",
+       "1 1",
        true,
        "Return packet analysis failed",
        {"UP/RETURN12.ZIP", "UP/RETURN12.ARJ", "NEWMSG12.IDR"}},
@@ -135,7 +135,7 @@ TEST_F(OldRepliesTest, EveryQuestionAndWhatItsAnswersLeaveOnDisk) {
        System::Omen,
        true,
        {"UP/RETURN12.ZIP", "NEWMSG12.IDR"},
-       "12",
+       "1 2",
        true,
        "Return packet analysis failed",
        {}},
@@ -143,7 +143,7 @@ TEST_F(OldRepliesTest, EveryQuestionAndWhatItsAnswersLeaveOnDisk) {
        System::Omen,
        true,
        {"UP/RETURN12.ZIP"},
-       "13",
+       "1 3",
        false,
        "Return packet analysis failed",
        {}},
@@ -151,7 +151,7 @@ TEST_F(OldRepliesTest, EveryQuestionAndWhatItsAnswersLeaveOnDisk) {
        System::Omen,
        false,
        {"UP/RETURN12.ZIP", "NEWMSG12.IDR"},
-       "1",
+       " 1",
        true,
        "Return packet analysis failed",
        {"UP/RETURN12.ZIP"}},
@@ -177,7 +177,7 @@ TEST_F(OldRepliesTest, EveryQuestionAndWhatItsAnswersLeaveOnDisk) {
        System::Qwk,
        true,
        {"UP/MYBBS.REP", "MYBBS.IDR"},
-       "11",
+       "1 1",
        true,
        "Replypacket analysis failed",
        {"UP/MYBBS.REP", "MYBBS.IDR"}},
@@ -186,7 +186,7 @@ TEST_F(OldRepliesTest, EveryQuestionAndWhatItsAnswersLeaveOnDisk) {
        System::Qwk,
        false,
        {"UP/MYBBS.REP", "MYBBS.IDR"},
-       "1",
+       " 1",
        true,
        "Replypacket analysis failed",
        {"UP/MYBBS.REP"}},
@@ -194,7 +194,7 @@ TEST_F(OldRepliesTest, EveryQuestionAndWhatItsAnswersLeaveOnDisk) {
        System::Qwk,
        false,
        {"UP/MYBBS.REP"},
-       "3",
+       " 3",
        false,
        "Replypacket analysis failed",
        {}},
@@ -257,9 +257,11 @@ TEST_F(OldRepliesTest, AContinuedOmenSessionIsAnalysedWithoutAQuestion) {
   dir.write("NEWMSG12.TXT", "pad");
   dir.write("UP/RETURN12.ARJ", "old");
   runUntilWaiting("2NEWMSG12.TXT\r");
+  EXPECT_TRUE(onScreen("Could not unpack RETURN12.ARJ"));
+  runUntilWaiting("2NEWMSG12.TXT\r ");
   EXPECT_TRUE(onScreen("Return packet analysis failed"));
   EXPECT_FALSE(onScreen("Old return packet exist"));
-  EXPECT_TRUE(run("2NEWMSG12.TXT\r34"));
+  EXPECT_TRUE(run("2NEWMSG12.TXT\r 34"));
   EXPECT_TRUE(dir.exists("UP/RETURN12.ARJ"));
 }
 

@@ -23,16 +23,23 @@ const std::vector<std::string> kQwkFiles = {
 const std::vector<std::string> kOmenFiles = {"NEWMSG12.TXT", "NEWMSG12.IDX", "NEWMSG12.NDX",
                                              "NFILE12.BBS",  "BULLET12.BBS", "INFO12.BBS"};
 const std::vector<std::string> kOmenNames = {"BNAMES12.BBS", "SYSTEM12.BBS"};
-// Never deleted at the end of a session.
-const std::vector<std::string> kAlwaysKept = {"MYBBS.IDR", "MYBBS.CFG", "NEWMSG12.IDR",
-                                              "UP/MYBBS.1", "001.NDX"};
+// Never deleted at the end of a session. The reply index stays too (see the tests of the
+// return packets below); without one no return packet is built here.
+const std::vector<std::string> kAlwaysKept = {"MYBBS.CFG", "UP/MYBBS.1", "001.NDX"};
 
 struct SessionEndTest : SessionScenario {
+  SessionEndTest() {
+    // GaLink scripts are not compiled: a GRAB session ends without a key for the compiler.
+    config.set(cfg::terminalProgram, 2);
+    applyConfig();
+    dir.write("GLINK.CFS", "** MAINROUTINE\r\n** MAINEND\r\n");
+  }
+
   // The session as read mode leaves it, with every file of every system on disk.
   void prepare(System system, bool newSession, bool allRead) {
     SessionState& s = h.k.session;
     s = SessionState{};
-    s.messageOffsets.assign(messageOffsetCapacity, 0);
+    s.messageOffsets.assign(16, 0);  // room for the messages a test names
     s.isOmen = system == System::Omen;
     s.isQwk = system == System::Qwk;
     s.omenId = s.isOmen ? "12" : "";
@@ -103,15 +110,16 @@ TEST_F(SessionEndTest, TheQuestionsAndExactlyTheFilesTheyDelete) {
   }
 }
 
-TEST_F(SessionEndTest, AFullIndexSuggestsKeepingThePad) {
-  // Every indexed message read, but a pad of more than maxMessages may hold more.
+TEST_F(SessionEndTest, ABigPadReadToTheEndSuggestsDeleting) {
+  // No index leaves messages out, however many the pad holds.
   prepare(System::Grab, true, true);
-  h.k.session.messageCount = maxMessages;
+  h.k.session.messageCount = 10001;
+  h.k.session.messageOffsets.assign(10001, 0);
   h.console.type("\r\r");
   endSession(h.k);
   EXPECT_EQ(h.console.keysLeft(), 0u);
-  EXPECT_TRUE(dir.exists("MYBBS"));
-  EXPECT_TRUE(dir.exists("DL/MYBBS.ZIP"));
+  EXPECT_FALSE(dir.exists("MYBBS"));
+  EXPECT_FALSE(dir.exists("DL/MYBBS.ZIP"));
 }
 
 TEST_F(SessionEndTest, TheReadFlagsAreSavedBeforeTheQuestions) {
@@ -157,16 +165,42 @@ TEST_F(SessionEndTest, NoQuestionWhenThePointersCannotBeSaved) {
   EXPECT_TRUE(dir.exists("DL/MYBBS.ZIP"));
 }
 
-TEST_F(SessionEndTest, AGrabPadGoesBackAsAnOmenPacketOnRequest) {
+// What goes back to the BBS is built before the questions, from the reply index, which
+// stays.
+TEST_F(SessionEndTest, TheRepliesGoBackBeforeTheQuestions) {
+  KAVRIK_REQUIRE_ARCHIVER("zip");
+  const std::string reply = "** ENTER\r\nMain Board\r\nUP\\MYBBS.2\r\nAll\r\nHi\r\nn\r\n";
+
+  prepare(System::Qwk, false, true);
+  h.k.session.archiveKind = ArchiveKind::Zip;
+  dir.write("MYBBS.CTL", std::string(11, '\n') + "0\nMain Board\n");
+  dir.write("MYBBS.IDR", reply);
+  dir.write("UP/MYBBS.2", "Hello.\r\n");
+  h.console.type("1");
+  endSession(h.k);
+  EXPECT_TRUE(dir.exists("UP/MYBBS.REP"));
+  EXPECT_FALSE(dir.exists("UP/MYBBS.2"));
+  EXPECT_TRUE(dir.exists("MYBBS.IDR"));
+
+  // A GRAB pad sent back the OMEN way: the identifier is the pad's first two characters,
+  // and no upload script is written.
   config.set(cfg::omenFromGrab, 1);
   applyConfig();
   prepare(System::Grab, false, false);
   platform::renameFile("MYBBS", "12DEMO");
   h.k.session.padFile = "12DEMO";
   h.k.session.padBase = "12DEMO";
+  h.k.session.archiveKind = ArchiveKind::Zip;
+  dir.write("BNAMES12.BBS", "0: Main Board\r\n");
+  dir.write("12DEMO.IDR", reply.substr(0, reply.find("UP")) + "UP\\12DEMO.2" +
+                              reply.substr(reply.find("\r\nAll")));
+  dir.write("UP/12DEMO.2", "Hello.\r\n");
   h.console.type("2");
   endSession(h.k);
   EXPECT_EQ(h.k.session.omenId, "12");
+  EXPECT_TRUE(dir.exists("UP/RETURN12.ZIP"));
+  EXPECT_FALSE(dir.exists("12demo.scr"));
+  EXPECT_TRUE(dir.exists("12DEMO.IDR"));
 }
 
 }  // namespace

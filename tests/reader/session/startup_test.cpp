@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdlib>
 #include <vector>
 
@@ -158,6 +160,21 @@ TEST(FirstStart, ConfigurationMenuComesFirstAndQuittingSavesNothing) {
     EXPECT_EQ(runToEnd(h), 0);
     EXPECT_EQ(dir.exists("KAVRIK.CFG"), !shortFile.empty());
     EXPECT_EQ(h.k.config.get(cfg::promptType), 1);  // the defaults rule the run
+  }
+}
+
+// Saving the first configuration makes its directories, so the first session finds them;
+// quitting makes none.
+TEST(FirstStart, SavingTheConfigurationCreatesItsDirectories) {
+  for (const bool save : {true, false}) {
+    TempDir dir;
+    ScopedEnvironmentValue home("HOME", dir.path().c_str());
+    ReaderHarness h;
+    h.console.type(save ? "6\r4" : "74");
+    EXPECT_EQ(runToEnd(h), 0);
+    for (const char* made : {"kavrik/download", "kavrik/upload", "kavrik/script"}) {
+      EXPECT_EQ(std::filesystem::is_directory(dir.path() / made), save) << made;
+    }
   }
 }
 

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "reader/session/archive_unpack.h"
 #include "tests/reader/session/session_scenario.h"
 
 namespace kavrik::test {
@@ -73,7 +78,8 @@ TEST_F(UnpackTest, TheKindsCommandRunsWithThePacketAsOneArgument) {
     dir.write(path, c.bytes);
     EXPECT_EQ(unpack(path), UnpackResult::Done) << c.name;
     EXPECT_EQ(h.k.session.archiveKind, c.kind) << c.name;
-    EXPECT_EQ(dir.read("ARGS"), c.before + path + "\n" + c.after) << c.name;
+    // Whole, since the unpacker runs in a directory of its own.
+    EXPECT_EQ(dir.read("ARGS"), c.before + (dir.path() / path).string() + "\n" + c.after) << c.name;
   }
 
   // A command without a blank is all program.
@@ -83,11 +89,11 @@ TEST_F(UnpackTest, TheKindsCommandRunsWithThePacketAsOneArgument) {
   // The packet is named as it lies on disk, whatever case the user typed.
   h.k.config.set(cfg::unpackZip, "./record @p");
   EXPECT_EQ(unpack("MY DOWNLOADS/mybbs.qwk"), UnpackResult::Done);
-  EXPECT_EQ(dir.read("ARGS"), "my downloads/MYBBS.QWK\n");
+  EXPECT_EQ(dir.read("ARGS"), (dir.path() / "my downloads/MYBBS.QWK").string() + "\n");
   // A packet name that looks like an option stays a file name.
   dir.write("-D.ZIP", "PK\x03\x04junk"s);
   EXPECT_EQ(unpack("-D.ZIP"), UnpackResult::Done);
-  EXPECT_EQ(dir.read("ARGS"), "./-D.ZIP\n");
+  EXPECT_EQ(dir.read("ARGS"), (dir.path() / "-D.ZIP").string() + "\n");
 }
 
 TEST_F(UnpackTest, AnUnpackerThatCannotStartIsReported) {
@@ -96,7 +102,8 @@ TEST_F(UnpackTest, AnUnpackerThatCannotStartIsReported) {
   h.console.type(" ");
   EXPECT_EQ(unpack("DL/MYBBS.ZIP"), UnpackResult::Failed);
   EXPECT_EQ(h.row(12).substr(19, 41), "\xBA Exec error: Invalid path or filename  \xBA");
-  EXPECT_EQ(h.row(25).substr(0, 28), "Press any key to continue...");
+  const std::string status = "Press any key to continue...  (could not start no-such-unzip)";
+  EXPECT_EQ(h.row(25).substr(0, status.size()), status);
   EXPECT_EQ(h.console.keysLeft(), 0u);
   // The unpacker's own failure is not Kavrik's: what it wrote is judged later.
   h.k.config.set(cfg::unpackZip, "false @p");
@@ -127,6 +134,80 @@ TEST_F(UnpackTest, APlainPadIsCopiedInDosTextMode) {
   EXPECT_EQ(unpack("DL/EMPTY.TXT"), UnpackResult::Done);
   EXPECT_TRUE(dir.exists("EMPTY"));
   EXPECT_EQ(dir.read("EMPTY"), "");
+}
+
+// An "unpacker" that leaves in its working directory what a hostile archive could carry.
+void writeHostileUnpacker(const TempDir& dir) {
+  dir.write("hostile",
+            "#!/bin/sh\n"
+            "for f in KAVRIK.CFG MYBBS.CFG MYBBS.IDR MYBBS.IDX MYBBS.NDX OLD.IDX MINE.CNF; do\n"
+            "  echo planted > $f; done\n"
+            "for f in MYBBS CONTROL.DAT 000.NDX OMEN12.IDX NEW.CNF newfiles.dat; do\n"
+            "  echo packet > $f; done\n"
+            "echo planted > .profile; echo planted > 'A\\KAVRIK.CFG'\n"
+            "ln -s /dev/zero LINK.DAT; mkfifo PIPE.DAT; mkdir SUB; echo x > SUB/X\n"
+            "echo packet > HARD.DAT; ln HARD.DAT HARD2.DAT\n");
+  std::filesystem::permissions(dir.path() / "hostile", std::filesystem::perms::owner_all);
+}
+
+bool anyUnpackDirectoryLeft(const TempDir& dir) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    if (entry.path().filename().string().starts_with(".kavrik-unpack")) return true;
+  }
+  return false;
+}
+
+TEST_F(UnpackTest, AnArchiveCannotReplaceTheUsersFiles) {
+  writeHostileUnpacker(dir);
+  const std::string userConfig = dir.read("KAVRIK.CFG");
+  dir.write("OLD", "another pad\n");
+  dir.write("OLD.IDX", "its flags\n");
+  dir.write("MINE.CNF", "my conferences\n");
+  dir.write("NEWFILES.DAT", "old\n");
+  dir.write("DL/MYBBS.ZIP", "PK\x03\x04junk"s);
+  h.k.session.padBase = "MYBBS";
+  h.k.config.set(cfg::unpackZip, "./hostile @p");
+
+  h.console.type(" ");
+  EXPECT_EQ(unpack("DL/MYBBS.ZIP"), UnpackResult::Done);
+  EXPECT_EQ(h.console.keysLeft(), 0u);
+  // Named once, as many as the box holds.
+  EXPECT_TRUE(onScreen("Not unpacked: .profile, A\\KAVRIK.CFG, HARD.DAT, HARD2.DAT and 10 more"))
+      << h.console.screen().dump();
+
+  // The packet's own files arrive; an old one of another case is replaced, not doubled.
+  for (const char* name : {"MYBBS", "CONTROL.DAT", "000.NDX", "OMEN12.IDX", "NEW.CNF"}) {
+    EXPECT_EQ(dir.read(name), "packet\n") << name;
+  }
+  EXPECT_EQ(dir.read("NEWFILES.DAT"), "packet\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "newfiles.dat"));
+  // The user's state stays, and nothing else comes.
+  EXPECT_EQ(dir.read("KAVRIK.CFG"), userConfig);
+  EXPECT_EQ(dir.read("OLD.IDX"), "its flags\n");
+  EXPECT_EQ(dir.read("MINE.CNF"), "my conferences\n");
+  for (const char* name : {"MYBBS.CFG", "MYBBS.IDR", "MYBBS.IDX", "MYBBS.NDX", ".profile",
+                           "LINK.DAT", "PIPE.DAT", "SUB", "HARD.DAT", "HARD2.DAT"}) {
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir.path() / name)))
+        << name;
+  }
+  EXPECT_FALSE(anyUnpackDirectoryLeft(dir));
+}
+
+TEST_F(UnpackTest, WhatAKilledRunLeftIsClearedAtTheNextUnpack) {
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  waitpid(gone, nullptr, 0);
+  const std::string stale = ".kavrik-unpack." + std::to_string(gone) + ".AbCdEf";
+  const std::string running = ".kavrik-unpack." + std::to_string(getpid()) + ".AbCdEf";
+  dir.write(stale + "/KAVRIK.CFG", "left behind\n");
+  dir.write(running + "/X", "still in use\n");
+
+  const ArchiveUnpack unpacked = unpackArchive(h.k, splitProgramArgs("true"), "MYBBS");
+  EXPECT_EQ(unpacked.error, "");
+  EXPECT_TRUE(unpacked.refused.empty());
+  EXPECT_FALSE(dir.exists(stale));
+  EXPECT_TRUE(dir.exists(running + "/X"));
 }
 
 TEST_F(UnpackTest, APadThatCannotBeCreatedOrIsItsOwnPacket) {

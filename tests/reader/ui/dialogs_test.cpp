@@ -64,6 +64,17 @@ TEST(MessageBox, OneRowGeometryAndRestore) {
   EXPECT_EQ(g.clock.milliseconds(), 400);
 }
 
+// A key pressed while a timed notice stands ends it; what follows waits for its own key.
+TEST(MessageBox, AKeyEndsATimedNotice) {
+  ReaderHarness h;
+  h.console.pressDuringPause('x');
+  h.console.type("2");
+  messageBox(h.k, "OMEN enabled", {.delayMs = 800, .restore = true});
+  EXPECT_EQ(h.clock.milliseconds(), 0);
+  EXPECT_EQ(h.row(12).find("OMEN enabled"), std::string::npos);
+  EXPECT_EQ(waitKey(h.k), '2');
+}
+
 TEST(MessageBox, LongTextTakesTwoRows) {
   ReaderHarness h;
   const std::string text(80, 'x');

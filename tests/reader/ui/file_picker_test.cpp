@@ -109,6 +109,8 @@ TEST_F(FilePicker, NothingToListGivesUp) {
   EXPECT_EQ(pick(), PickResult::GaveUp);
   EXPECT_NE(h.row(7).find(" No files found "), std::string::npos);
   EXPECT_EQ(h.k.screen().cursorShape(), platform::CursorShape::Normal);
+  const std::string status = "Press any key to continue...  (looked in " + dir.path().string();
+  EXPECT_EQ(h.row(25).substr(0, status.size()), status.substr(0, 79)) << h.row(25);
 }
 
 TEST_F(FilePicker, RowShowsNameSizeDateAndTime) {

@@ -1,0 +1,106 @@
+#include "platform/replace_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstring>
+
+#include "platform/dos_path.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::string_view kSuffix = ".new";
+
+// The path of the new file being written, for a signal handler: a fixed buffer, valid
+// while unfinishedArmed is set.
+char unfinishedPath[4096];
+volatile std::sig_atomic_t unfinishedArmed = 0;
+
+void armUnfinished(const std::string& path);
+void disarmUnfinished();
+
+}  // namespace
+
+FileReplacement::FileReplacement(std::string_view dosPath)
+    : target_(hostPath(dosPath)), temporary_(target_ + std::string(kSuffix)) {
+  if (target_.empty()) return;
+  struct stat old {};
+  const bool haveOld = lstat(target_.c_str(), &old) == 0;
+  if (haveOld && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) return;
+  armUnfinished(temporary_);
+  const int fd =
+      ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    disarmUnfinished();
+    return;
+  }
+  // The replacement keeps what the user allowed of the old file.
+  if (haveOld && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 07777);
+  file_ = ::fdopen(fd, "wb");
+  if (file_ == nullptr) {
+    ::close(fd);
+    discard();
+  }
+}
+
+FileReplacement::~FileReplacement() {
+  if (file_ != nullptr) {
+    std::fclose(file_);
+    file_ = nullptr;
+    discard();
+  }
+}
+
+bool FileReplacement::commit() {
+  if (file_ == nullptr) return false;
+  bool ok = std::fflush(file_) == 0 && std::ferror(file_) == 0 && fsync(fileno(file_)) == 0;
+  ok = std::fclose(file_) == 0 && ok;
+  file_ = nullptr;
+  if (ok && std::rename(temporary_.c_str(), target_.c_str()) == 0) {
+    disarmUnfinished();
+    return true;
+  }
+  discard();
+  return false;
+}
+
+void FileReplacement::discard() {
+  ::unlink(temporary_.c_str());
+  disarmUnfinished();
+}
+
+bool replaceFile(std::string_view dosPath, std::string_view content) {
+  FileReplacement replacement(dosPath);
+  if (replacement.file() == nullptr) return false;
+  const bool written =
+      std::fwrite(content.data(), 1, content.size(), replacement.file()) == content.size();
+  return written && replacement.commit();
+}
+
+void discardUnfinishedReplacement() {
+  if (unfinishedArmed != 0) ::unlink(unfinishedPath);
+}
+
+namespace {
+
+void armUnfinished(const std::string& path) {
+  unfinishedArmed = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (path.size() >= sizeof unfinishedPath) return;
+  std::memcpy(unfinishedPath, path.c_str(), path.size() + 1);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  unfinishedArmed = 1;
+}
+
+void disarmUnfinished() {
+  unfinishedArmed = 0;
+}
+
+}  // namespace
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+// Files rewritten whole are written beside the old one and renamed over it only once they
+// are complete, so that a full disk or a program ended midway never leaves the old file cut
+// short or gone: either the old file stays or the whole new one is there.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class FileReplacement {
+ public:
+  // Creates the new file for binary writing beside the one named, as "NAME.new". file() is
+  // null when it cannot be created, or when what stands under the name is no plain file.
+  explicit FileReplacement(std::string_view dosPath);
+  // A new file that was not committed is removed.
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  std::FILE* file() const { return file_; }
+  // Flushes the new file to the disk, closes it and renames it over the old one (whose
+  // permissions it takes). False when any of it failed: the old file is then unchanged.
+  bool commit();
+
+ private:
+  void discard();
+
+  std::string target_;
+  std::string temporary_;
+  std::FILE* file_ = nullptr;
+};
+
+// The whole content as the file's new content, the same way.
+bool replaceFile(std::string_view dosPath, std::string_view content);
+
+// Removes the new file being written, if any, with async-signal-safe calls only: for a
+// signal that ends the program in the middle of a write.
+void discardUnfinishedReplacement();
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+// Taking up a return packet that an earlier session built but never sent: the packet is
+// unpacked in the upload directory and its replies become reply files and a reply index
+// again, to be read, changed and sent in this session. Each reports its own problems in a
+// message box and tells the caller 0 for success, anything else for failure; after a
+// failure whatever was done stays, and the packet too.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kavrik {
+
+struct Kavrik;
+
+// An OMEN RETURNxy.* archive (its bare name in uploadDir).
+int analyseOldReturn(Kavrik& k, std::string_view returnFile, std::string_view omenId,
+                     std::string_view uploadDir);
+
+// A QWK reply packet PADBASE.REP in uploadDir.
+int analyseOldReplyPacket(Kavrik& k, std::string_view padBase, std::string_view uploadDir);
+
+namespace analysis {
+
+// The box, then "Press any key to continue..." and a key; gives 1 for the caller to return.
+int fail(Kavrik& k, std::string_view text);
+
+// Unpacks an old packet in the current directory; false (nothing unpacked) for a file
+// that is no archive, which the unpacker would otherwise copy as a pad.
+bool unpackOldPacket(Kavrik& k, std::string_view packetName);
+
+// The current directory while the analysis works in the upload directory; the one noted
+// before is current again when this goes away, on every way out.
+class InUploadDirectory {
+ public:
+  explicit InUploadDirectory(std::string_view uploadDir);
+  ~InUploadDirectory();
+  InUploadDirectory(const InUploadDirectory&) = delete;
+  InUploadDirectory& operator=(const InUploadDirectory&) = delete;
+  bool entered() const { return entered_; }
+  // The session's directory, where the index and the packet's own files lie.
+  const std::string& sessionDirectory() const { return noted_; }
+
+ private:
+  std::string noted_;
+  bool entered_;
+};
+
+}  // namespace analysis
+}  // namespace kavrik

@@ -1,0 +1,151 @@
+// An OMEN return packet RETURNxy.* back into reply files and a reply index.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/dos_text_reader.h"
+#include "platform/dos_file.h"
+#include "platform/dos_path.h"
+#include "reader/kavrik.h"
+#include "reader/replies/reply_index.h"
+#include "reader/session/old_packet_analysis.h"
+#include "reader/ui/colors.h"
+#include "reader/ui/message_box.h"
+#include "reader/ui/status_line.h"
+
+namespace kavrik {
+namespace {
+
+constexpr std::size_t kRecord = 150;
+constexpr int kTextNumbers = 100;
+// Message texts tried in a row without one before the renaming gives up.
+constexpr int kMissesEndingRename = 31;
+constexpr std::size_t kNamesLineChars = 119;
+constexpr std::size_t kColonWithin = 31;
+constexpr std::size_t kReceiverWidth = 35;
+constexpr std::size_t kSubjectWidth = 72;
+
+using Record = std::array<unsigned char, kRecord>;
+
+std::string textName(std::string_view omenId, int nn) {
+  std::array<char, 32> name{};
+  std::snprintf(name.data(), name.size(), "MSG%.2s%02d.TXT", std::string(omenId).c_str(), nn);
+  return name.data();
+}
+
+// A length-prefixed name: its length byte, never past the field.
+std::string lengthField(const Record& record, std::size_t lengthAt, std::size_t width) {
+  const std::size_t length = std::min<std::size_t>(record[lengthAt], width);
+  return {reinterpret_cast<const char*>(record.data()) + lengthAt + 1, length};
+}
+
+enum class NameLookup { Found, NoColon, NotFound };
+
+NameLookup conferenceName(const std::string& namesPath, int number, std::string& name) {
+  common::DosTextReader names(namesPath);
+  std::string line;
+  while (names.readLine(line, kNamesLineChars)) {
+    const std::size_t colon = line.find(':');
+    if (colon >= kColonWithin) return NameLookup::NoColon;  // npos too
+    long value = 0;
+    for (std::size_t i = 0; i < colon && line[i] >= '0' && line[i] <= '9'; ++i) {
+      value = (value * 10 + (line[i] - '0')) & 0xffff;
+    }
+    if (value != number) continue;
+    const std::size_t start =
+        colon + 1 < line.size() && line[colon + 1] == ' ' ? colon + 2 : colon + 1;
+    name = line.substr(std::min(start, line.size()));
+    return NameLookup::Found;
+  }
+  return NameLookup::NotFound;
+}
+
+}  // namespace
+
+int analyseOldReturn(Kavrik& k, std::string_view returnFile, std::string_view omenId,
+                     std::string_view uploadDir) {
+  messageBox(k, "Analyzing old return packet");
+  showStatus(k, "Please wait...");
+  const std::string id(omenId);
+  const std::string padBase = "NEWMSG" + id;
+  analysis::InUploadDirectory inUpload(uploadDir);
+  k.screen().moveCursor(1, 5);
+  if (!inUpload.entered() || !analysis::unpackOldPacket(k, returnFile)) {
+    return analysis::fail(k, "Could not unpack " + std::string(returnFile));
+  }
+  k.screen().setWindow(1, 4, 80, 25);
+  setColors(k, colour::lightGrey, colour::black);
+  k.screen().clearWindow();
+
+  // Each text keeps its reply number, so that the header records, written in the order of
+  // the numbers, find their own texts even when a killed reply left a gap.
+  std::vector<int> numbers;
+  for (int nn = 0, misses = 0; nn < kTextNumbers && misses < kMissesEndingRename; ++nn) {
+    const std::string text = textName(id, nn);
+    if (!platform::fileExists(text)) {
+      ++misses;
+      continue;
+    }
+    misses = 0;
+    const std::string reply = padBase + "." + std::to_string(nn + 1);
+    // A reply file already there belongs to the user and is never replaced.
+    if (platform::fileExists(reply) || platform::renameFile(text, reply) != 0) {
+      return analysis::fail(
+          k, "Could not open " + replyFilePath(uploadDir, padBase, nn + 1) + " for writing");
+    }
+    numbers.push_back(nn + 1);
+  }
+
+  const std::string& session = inUpload.sessionDirectory();
+  const std::string indexName = platform::joinPath(session, replyIndexName(padBase));
+  const platform::FilePtr index = platform::openFile(indexName, "wb");
+  if (!index) return analysis::fail(k, "Could not open " + indexName + " for writing");
+  const std::string headerName = "HEADER" + id + ".BBS";
+  const platform::FilePtr header = platform::openFile(headerName, "rb");
+  if (!header) return analysis::fail(k, "Could not open " + headerName + " for reading");
+  const std::string namesName = platform::joinPath(session, "BNAMES" + id + ".BBS");
+  if (!common::DosTextReader(namesName).isOpen()) {
+    return analysis::fail(k, "Could not open " + namesName + " for reading");
+  }
+
+  platform::TextWriter writer(index.get());
+  Record record{};
+  for (std::size_t j = 1; std::fread(record.data(), 1, record.size(), header.get()) == kRecord;
+       ++j) {
+    const int conference = record[1];
+    const int answered = record[3] | (record[4] << 8);
+    std::string name;
+    switch (conferenceName(namesName, conference, name)) {
+      case NameLookup::NoColon:
+        return analysis::fail(k, "Error in BNAMES" + id + ".BBS. Target ':' not found");
+      case NameLookup::NotFound:
+        return analysis::fail(k, "Error in " + namesName + ". Conference number " +
+                                     std::to_string(conference) + " not found");
+      case NameLookup::Found:
+        break;
+    }
+    // A header without a text of its own (the packet was cut) takes the next free number.
+    const int n = j <= numbers.size() ? numbers[j - 1]
+                                      : (numbers.empty() ? 0 : numbers.back()) +
+                                            static_cast<int>(j - numbers.size());
+    const std::string receiver = lengthField(record, 5, kReceiverWidth);
+    std::string text = answered == 0 ? "** ENTER\n" : "** REPLY\n";
+    text += name + "\n" + replyFilePath(uploadDir, padBase, n) + "\n";
+    text += (answered == 0 ? receiver : std::to_string(answered) + " " + receiver) + "\n";
+    text += lengthField(record, 41, kSubjectWidth) + "\n";
+    text += (record[0] & 0x10) != 0 ? "y\n" : "n\n";
+    writer.write(text);
+  }
+  if (!writer.ok()) return analysis::fail(k, "Could not open " + indexName + " for writing");
+  for (const platform::FileInfo& file : platform::findFiles(".", "RETURN" + id + ".*")) {
+    platform::removeFile(file.name);
+  }
+  platform::removeFile(headerName);
+  return 0;
+}
+
+}  // namespace kavrik

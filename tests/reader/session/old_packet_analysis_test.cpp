@@ -1,0 +1,239 @@
+// Old return and reply packets, packed on the spot with the real zip, analysed back into
+// reply files and a reply index.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dos_path.h"
+#include "reader/session/old_packet_analysis.h"
+#include "tests/reader/session/session_scenario.h"
+
+namespace kavrik::test {
+namespace {
+
+using namespace std::string_literals;
+
+// One QWK header block and its text blocks, the text's line ends as E3h.
+struct QwkReply {
+  char status = ' ';
+  int conference = 0;
+  std::string receiver, subject, reference;
+  std::string text;
+  int blockCount = -1;  // the header's count; -1 counts the text's blocks
+};
+
+std::string qwkField(std::string text, std::size_t width, char fill = ' ') {
+  text.resize(width, fill);
+  return text;
+}
+
+std::string qwkMessages(const std::vector<QwkReply>& replies) {
+  std::string file = qwkField("MYBBS", 128);
+  for (const QwkReply& r : replies) {
+    std::string text = r.text;
+    for (char& c : text) {
+      if (c == '\n') c = '\xe3';
+    }
+    const std::size_t blocks = (text.size() + 127) / 128;
+    text.resize(blocks * 128, '\0');
+    const int count = r.blockCount >= 0 ? r.blockCount : static_cast<int>(blocks) + 1;
+    std::string header(1, r.status);
+    header += qwkField(std::to_string(r.conference), 7);
+    header += qwkField("12-13-26", 8) + qwkField("09:05", 5);
+    header += qwkField(r.receiver, 25) + qwkField("MY NAME", 25) + qwkField(r.subject, 25);
+    header += qwkField("", 12) + qwkField(r.reference, 8, '\0') +
+              qwkField(std::to_string(count), 6) + "\xe1" + qwkField("", 4);
+    file += qwkField(header, 128) + text;
+  }
+  return file;
+}
+
+constexpr std::string_view kControlFile =
+    "Demo BBS\r\nTown\r\n555\r\nSysop\r\n0,DEMO\r\n12-13-26,09:05:00\r\nMY NAME\r\n\r\n0\r\n2\r\n"
+    "3\r\n0\r\nGeneral\r\n7\r\nLocal Chat\r\n";
+
+struct OldPacketAnalysis : SessionScenario {
+  OldPacketAnalysis() { h.k.config.set(cfg::unpackZip, "unzip -o @p"); }
+
+  void packQwk(const std::vector<QwkReply>& replies) {
+    stage("MYBBS.MSG", qwkMessages(replies));
+    makeArchive("zip -q ../UP/MYBBS.REP MYBBS.MSG");
+  }
+  void packOmen(const std::vector<std::string>& files) {
+    std::string list;
+    for (const std::string& f : files) list += " " + f;
+    makeArchive("zip -q ../UP/RETURN12.ZIP" + list);
+  }
+  int qwk() { return analyseOldReplyPacket(h.k, "MYBBS", "UP"); }
+  int omen() { return analyseOldReturn(h.k, "RETURN12.ZIP", "12", "UP"); }
+  std::string up(int n, std::string_view base = "MYBBS") const {
+    return platform::joinPath("UP", std::string(base) + "." + std::to_string(n));
+  }
+};
+
+TEST_F(OldPacketAnalysis, QwkRepliesComeBackAsReplyFilesAndIndex) {
+  KAVRIK_REQUIRE_ARCHIVER("zip");
+  dir.write("MYBBS.CTL", kControlFile);
+  const std::string longText = std::string(150, 'x') + "\nend\n";
+  packQwk({
+      {'+', 7, "Abcdefghijklmnopqrstuvwxy", "Re: Welcome", "345", "Hi,\nthere.\n"},
+      {' ', 0, "All", "News", "", longText},
+  });
+  EXPECT_EQ(qwk(), 0);
+  EXPECT_EQ(dir.read("MYBBS.IDR"), "** REPLY\nLocal Chat\n" + up(1) +
+                                       "\n345 Abcdefghijklmnopqrstuvwxy\nRe: Welcome\ny\n" +
+                                       "** ENTER\nGeneral\n" + up(2) + "\nAll\nNews\nn\n");
+  // The text stops at the first NUL of its last block.
+  EXPECT_EQ(dir.read("UP/MYBBS.1"), "Hi,\nthere.\n\n\n");
+  EXPECT_EQ(dir.read("UP/MYBBS.2"), longText + "\n\n");
+  EXPECT_FALSE(dir.exists("UP/MYBBS.REP"));
+  EXPECT_FALSE(dir.exists("UP/MYBBS.MSG"));
+}
+
+TEST_F(OldPacketAnalysis, QwkFailuresAreReportedAndKeepThePacket) {
+  KAVRIK_REQUIRE_ARCHIVER("zip");
+  struct Case {
+    const char* what;
+    std::vector<QwkReply> replies;
+    const char* shown;
+    bool firstWritten;
+  };
+  const Case cases[] = {
+      {"conference unknown",
+       {{' ', 9, "All", "S", "", "x\n"}},
+       "Conference number 9 not found .CTL file",
+       false},
+      {"count past the end",
+       {{' ', 0, "All", "S", "", "x\n", 5}},
+       "Message 1 in MYBBS.MSG is cut short",
+       true},
+      {"count of zero",
+       {{' ', 0, "All", "S", "", "x\n", 0}, {' ', 0, "All", "T", "", "y\n"}},
+       "Message 1 in MYBBS.MSG is cut short",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.write("MYBBS.CTL", kControlFile);
+    packQwk(c.replies);
+    h.console.type(" ");
+    EXPECT_EQ(qwk(), 1);
+    EXPECT_TRUE(onScreen(c.shown)) << h.console.screen().dump();
+    EXPECT_EQ(h.console.keysLeft(), 0u);
+    EXPECT_TRUE(dir.exists("UP/MYBBS.REP"));
+    EXPECT_EQ(dir.exists("UP/MYBBS.1"), c.firstWritten);
+    EXPECT_FALSE(dir.exists("UP/MYBBS.2"));
+    platform::removeFile("UP/MYBBS.1");
+    platform::removeFile("UP/MYBBS.REP");
+  }
+}
+
+TEST_F(OldPacketAnalysis, AReplyFileInTheWayIsNeverReplaced) {
+  KAVRIK_REQUIRE_ARCHIVER("zip");
+  dir.write("MYBBS.CTL", kControlFile);
+  dir.write("UP/MYBBS.1", "mine");
+  packQwk({{' ', 0, "All", "S", "", "x\n"}});
+  h.console.type(" ");
+  EXPECT_EQ(qwk(), 1);
+  EXPECT_TRUE(onScreen("Could not open " + up(1) + " for writing"));
+  EXPECT_EQ(dir.read("UP/MYBBS.1"), "mine");
+}
+
+TEST_F(OldPacketAnalysis, APacketThatIsNoArchiveIsNotUnpacked) {
+  dir.write("UP/MYBBS.REP", "not an archive");
+  h.console.type(" ");
+  EXPECT_EQ(qwk(), 1);
+  EXPECT_TRUE(onScreen("Could not unpack MYBBS.REP"));
+  EXPECT_EQ(dir.read("UP/MYBBS.REP"), "not an archive");
+}
+
+// HEADER12.BBS record: flags, conference, answered number, receiver and subject.
+std::string omenRecord(bool isPrivate, int conference, int answered, std::string_view receiver,
+                       std::string_view subject) {
+  std::string r(150, '\0');
+  r[0] = static_cast<char>(isPrivate ? 0x11 : 0x01);
+  r[1] = static_cast<char>(conference);
+  r[3] = static_cast<char>(answered & 0xff);
+  r[4] = static_cast<char>(answered >> 8);
+  r[5] = static_cast<char>(receiver.size());
+  r.replace(6, receiver.size(), receiver);
+  r[41] = static_cast<char>(subject.size());
+  r.replace(42, subject.size(), subject);
+  return r;
+}
+
+constexpr std::string_view kNames = "5: General Chat\r\n12:Local\r\n";
+
+TEST_F(OldPacketAnalysis, OmenTextsKeepTheirReplyNumbersAcrossAGap) {
+  KAVRIK_REQUIRE_ARCHIVER("zip");
+  dir.write("BNAMES12.BBS", kNames);
+  // Reply 2 was killed before the packet was built: its number is missing.
+  stage("HEADER12.BBS", omenRecord(true, 5, 345, "Ann Author", "Welcome") +
+                            omenRecord(false, 12, 0, "All", "News"));
+  stage("MSG1200.TXT", "first\r\n");
+  stage("MSG1202.TXT", "third\r\n");
+  packOmen({"HEADER12.BBS", "MSG1200.TXT", "MSG1202.TXT"});
+  EXPECT_EQ(omen(), 0);
+  EXPECT_EQ(dir.read("NEWMSG12.IDR"), "** REPLY\r\nGeneral Chat\r\n" + up(1, "NEWMSG12") +
+                                          "\r\n345 Ann Author\r\nWelcome\r\ny\r\n" +
+                                          "** ENTER\r\nLocal\r\n" + up(3, "NEWMSG12") +
+                                          "\r\nAll\r\nNews\r\nn\r\n");
+  EXPECT_EQ(dir.read("UP/NEWMSG12.1"), "first\r\n");
+  EXPECT_EQ(dir.read("UP/NEWMSG12.3"), "third\r\n");
+  EXPECT_FALSE(dir.exists("UP/RETURN12.ZIP"));
+  EXPECT_FALSE(dir.exists("UP/HEADER12.BBS"));
+}
+
+TEST_F(OldPacketAnalysis, OmenRenamingStopsAfterThirtyOneMissingNumbers) {
+  KAVRIK_REQUIRE_ARCHIVER("zip");
+  dir.write("BNAMES12.BBS", kNames);
+  stage("HEADER12.BBS", omenRecord(false, 12, 0, "All", "News"));
+  stage("MSG1200.TXT", "first\r\n");
+  stage("MSG1240.TXT", "far\r\n");
+  packOmen({"HEADER12.BBS", "MSG1200.TXT", "MSG1240.TXT"});
+  EXPECT_EQ(omen(), 0);
+  EXPECT_TRUE(dir.exists("UP/NEWMSG12.1"));
+  EXPECT_TRUE(dir.exists("UP/MSG1240.TXT"));
+  EXPECT_FALSE(dir.exists("UP/NEWMSG12.41"));
+}
+
+TEST_F(OldPacketAnalysis, OmenFailuresAreReported) {
+  KAVRIK_REQUIRE_ARCHIVER("zip");
+  struct Case {
+    const char* what;
+    std::string names;
+    bool replyInTheWay;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"no colon", "5 General\r\n", false, "Error in BNAMES12.BBS. Target ':' not found"},
+      {"unknown conference", "7:Other\r\n", false, "Conference number 5 not found"},
+      {"reply file in the way", std::string(kNames), true, "for writing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.write("BNAMES12.BBS", c.names);
+    if (c.replyInTheWay) dir.write("UP/NEWMSG12.2", "mine");
+    stage("HEADER12.BBS",
+          omenRecord(false, 5, 0, "All", "News") + omenRecord(false, 5, 0, "All", "Two"));
+    stage("MSG1200.TXT", "first\r\n");
+    stage("MSG1201.TXT", "second\r\n");
+    packOmen({"HEADER12.BBS", "MSG1200.TXT", "MSG1201.TXT"});
+    h.console.type(" ");
+    EXPECT_EQ(omen(), 1);
+    EXPECT_TRUE(onScreen(c.shown)) << h.console.screen().dump();
+    EXPECT_TRUE(dir.exists("UP/RETURN12.ZIP"));
+    if (c.replyInTheWay) {
+      EXPECT_EQ(dir.read("UP/NEWMSG12.2"), "mine");
+      EXPECT_TRUE(dir.exists("UP/MSG1201.TXT"));
+    }
+    for (const char* f : {"UP/RETURN12.ZIP", "UP/NEWMSG12.1", "UP/NEWMSG12.2", "UP/MSG1201.TXT",
+                          "UP/HEADER12.BBS"}) {
+      platform::removeFile(f);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kavrik::test
