@@ -51,9 +51,7 @@ std::string upperCase(std::string_view text) {
 
 std::string lowerCase(std::string_view text) {
   std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  for (char& c : lower) c = lowerCase(c);
   return lower;
 }
 

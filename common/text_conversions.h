@@ -43,6 +43,13 @@ constexpr char upperCase(char c) {
 }
 // A-Z in lower case; every other byte stays.
 std::string lowerCase(std::string_view text);
+// One character or key code the same way.
+constexpr int lowerCase(int code) {
+  return code >= 'A' && code <= 'Z' ? code - 'A' + 'a' : code;
+}
+constexpr char lowerCase(char c) {
+  return static_cast<char>(lowerCase(static_cast<int>(c)));
+}
 
 // Removes every c from the end of the line.
 void stripTrailing(std::string& line, char c);

@@ -4,9 +4,9 @@
 
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
-#include "reader/pad/pad_notices.h"
 #include "reader/ui/keys.h"
 #include "reader/ui/menu.h"
+#include "reader/ui/message_box.h"
 #include "reader/ui/run_program.h"
 #include "reader/ui/status_line.h"
 
@@ -42,9 +42,9 @@ const PackKind& packKindOf(ArchiveKind kind) {
 
 }  // namespace
 
-void builderFailure(Kavrik& k, std::string_view text, std::string_view statusText) {
-  padNotice(k, text);
-  showStatus(k, statusText);
+void builderAbort(Kavrik& k, std::string_view text) {
+  messageBox(k, text);
+  showStatus(k, pressToAbortText);
   waitKey(k);
 }
 
@@ -102,7 +102,7 @@ bool packReturnArchive(Kavrik& k, ArchiveKind kind, std::string_view archivePath
       failure = "Archive " + std::string(archivePath) + " not written";
   }
   if (failure.empty()) return true;
-  builderFailure(k, failure, pressAnyKeyText);
+  messageBoxThenKey(k, failure);
   return false;
 }
 

@@ -16,8 +16,9 @@ struct Kavrik;
 
 inline constexpr std::string_view pressToAbortText = "Press any key to abort...";
 
-// The box at row 12, the status line text and a key wait.
-void builderFailure(Kavrik& k, std::string_view text, std::string_view statusText);
+// The box at row 12, "Press any key to abort..." on the status line and a key wait; a
+// builder gives up with it where going on would send something wrong.
+void builderAbort(Kavrik& k, std::string_view text);
 
 // The archive kind to pack with: the packet's own when known, else the user's choice from the
 // "Choose" menu; None when the user aborts.

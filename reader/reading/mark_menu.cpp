@@ -88,9 +88,7 @@ MarkResult markMenu(Kavrik& k, int wordCount) {
       if (lineEdit(k, line, kMarkLineLength, {.useHistory = true}) == EditResult::Escape) {
         continue;
       }
-      std::transform(line.begin(), line.end(), line.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-      });
+      line = common::lowerCase(line);
       // The typed words move up one place, so that sub-command and argument stand where
       // read mode's command line puts them.
       emptyLine = line.empty();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text_conversions.h"
 #include "platform/console.h"
 #include "reader/kavrik.h"
 #include "reader/pad/header_text.h"
@@ -170,7 +171,7 @@ ListEnd runList(Kavrik& k, SubjectTable& table, std::string_view padName) {
       continue;
     }
 
-    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+    key = common::upperCase(key);
     switch (key) {
       case platform::key::kEnter: {
         showStatus(k, "Scanning messages...");

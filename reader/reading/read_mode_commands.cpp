@@ -141,9 +141,7 @@ bool promptForCommand(Kavrik& k, int colour, std::string_view commandName,
   if (lineEdit(k, line, kCommandLineLength, {.useHistory = true}) == EditResult::Escape) {
     return false;
   }
-  for (char& c : line) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  line = common::lowerCase(line);
   state.wordCount = common::splitWords(line, state.words);
   state.line = std::move(line);
   return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "common/text_conversions.h"
 #include "reader/kavrik.h"
 #include "reader/pad/header_text.h"
 #include "reader/pad/read_flags.h"
@@ -140,11 +141,7 @@ std::string subjectOf(Kavrik& k, int n) {
 }
 
 std::string subjectKey(std::string_view subject) {
-  std::string key(subject.substr(0, subjectKeptLength));
-  for (char& c : key) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return key;
+  return common::lowerCase(subject.substr(0, subjectKeptLength));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
 #include "reader/pad/omen_files.h"
+#include "reader/pad/pad_files.h"
 
 namespace kavrik {
 namespace {
@@ -33,10 +34,7 @@ namespace {
 
 std::string padBaseOf(const SessionState& session) {
   if (!session.padBase.empty()) return session.padBase;
-  std::string_view name =
-      platform::baseName(session.isOmen ? session.omenPadFile : session.padFile);
-  name = name.substr(0, name.rfind('.'));
-  return common::upperCase(name);
+  return padBaseNameOf(session.isOmen ? session.omenPadFile : session.padFile);
 }
 
 std::optional<std::string> omenBbsNameOf(const SessionState& session) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "common/text_conversions.h"
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
 #include "reader/replies/print_text.h"
@@ -63,7 +64,7 @@ std::optional<bool> askYesNoKey(Kavrik& k, bool enterMeansYes) {
       waitKey(k);  // the scan code of an extended key
       continue;
     }
-    if (key >= 'A' && key <= 'Z') key += 'a' - 'A';
+    key = common::lowerCase(key);
     if (key == kEscKey) return std::nullopt;
     if (key == 'y' || key == 'n' || key == kEnterKey) {
       const bool yes = key == kEnterKey ? enterMeansYes : key == 'y';

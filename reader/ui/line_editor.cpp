@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "common/text_conversions.h"
 #include "platform/console.h"
 #include "platform/screen.h"
 #include "reader/ui/colors.h"
@@ -245,8 +246,7 @@ EditResult lineEdit(UiContext& k, std::string& destination, int maximumLength,
 bool askYesNo(UiContext& k, bool defaultYes) {
   bool yes = defaultYes;
   for (;;) {
-    int code = waitKey(k);
-    if (code >= 'A' && code <= 'Z') code += 'a' - 'A';
+    const int code = common::lowerCase(waitKey(k));
     if (code == key::kEnter) break;
     if (code == key::kEscape || code == 'n') {
       yes = false;
