@@ -24,11 +24,6 @@ ComposeConference checkOmen(Kavrik& k, std::string_view typed, ComposeCommand co
 ComposeConference checkConferenceFile(Kavrik& k, const std::string& cnfName, std::string_view typed,
                                       ComposeCommand command);
 ComposeConference checkPad(Kavrik& k, std::string_view typed, std::string_view currentConference);
-// The letters A to Z folded only, as the OMEN names are compared.
-bool omenNameMatches(std::string_view name, std::string_view typed);
-char foldAtoZ(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 // The full name over the typed text, where the user typed it.
 void showConfirmedName(Kavrik& k, std::string_view name);
 common::NameConversion incomingConversion(const Kavrik& k);
@@ -82,7 +77,7 @@ ComposeConference checkOmen(Kavrik& k, std::string_view typed, ComposeCommand co
       say(k, kAborted);
       return {};
     }
-    if (!omenNameMatches(entry->name, typed)) continue;
+    if (!omenNameBegins(entry->name, typed)) continue;
     showConfirmedName(k, entry->name);
     number = static_cast<std::uint8_t>(entry->number());
   }
@@ -158,14 +153,6 @@ ComposeConference checkPad(Kavrik& k, std::string_view typed, std::string_view c
   }
   if (!continueAnyway(k, "\nConference not in pad. Continue anyway (y/N)? ")) return {};
   return {true, std::string(typed), {}};
-}
-
-bool omenNameMatches(std::string_view name, std::string_view typed) {
-  if (name.size() < typed.size()) return false;
-  for (std::size_t i = 0; i < typed.size(); ++i) {
-    if (foldAtoZ(name[i]) != foldAtoZ(typed[i])) return false;
-  }
-  return true;
 }
 
 void showConfirmedName(Kavrik& k, std::string_view name) {

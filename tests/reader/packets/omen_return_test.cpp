@@ -82,6 +82,24 @@ TEST_F(OmenReturnTest, TheHeaderFileAndTheTextsThePackerGets) {
   EXPECT_TRUE(dir.exists("NEWMSG12.IDR"));
 }
 
+// The prompt keeps what the user typed: the beginning of a name finds the first conference
+// whose name begins with it, while a name in full finds its own line even after such a one.
+TEST_F(OmenReturnTest, AConferenceTypedByItsBeginningGoesWhereThePromptFoundIt) {
+  dir.write("BNAMES12.BBS", "1: General Chat\r\n5: General\r\n7: Programming\r\nbroken\r\n");
+  writeReplies("NEWMSG12", {
+                               {"** ENTER", "gen", 1, "All", "A", "n", "one\r\n"},
+                               {"** ENTER", "general", 2, "All", "B", "n", "two\r\n"},
+                               {"** ENTER", "PROG", 3, "All", "C", "n", "three\r\n"},
+                           });
+  usePacker("cat \"$2\" > header; echo packed > \"$1\"");
+  build("", 1);
+  const std::string header = dir.read("header");
+  ASSERT_EQ(header.size(), 3u * 150) << h.console.screen().dump();
+  EXPECT_EQ(header[1], 1);
+  EXPECT_EQ(header[150 + 1], 5);
+  EXPECT_EQ(header[300 + 1], 7);
+}
+
 TEST_F(OmenReturnTest, ZipPacksTheHeaderAndEveryText) {
   KAVRIK_REQUIRE_ARCHIVER("zip");
   writeThreeReplies();
