@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/dos_path.h"
+#include "platform/private_directory.h"
 #include "reader/kavrik.h"
 #include "reader/pad/pad_notices.h"
 #include "reader/ui/keys.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr int kAbortItem = 6;
 constexpr int kLastNumber = 999;
 constexpr int kMissesInARow = 40;
+constexpr std::string_view kPackDirectoryPrefix = ".kavrik-pack";
 
 struct PackKind {
   std::string_view extension;
@@ -69,8 +71,22 @@ bool packReturnArchive(Kavrik& k, int kind, std::string_view archivePath,
                       : std::string();
   // Words first, then the names: a blank or a shell character in a directory stays inside
   // its argument. The packer gets the names as the host spells them.
+  // Packers add to an archive that is there already, so a packet left from an earlier
+  // session would carry its old replies along. The new one is made in a directory of its
+  // own and takes the archive's name only once it is written.
+  const std::string_view archiveName = platform::baseName(archivePath);
+  const std::string uploadDir(archivePath.substr(0, archivePath.size() - archiveName.size()));
+  const std::string_view parent = uploadDir.empty() ? std::string_view(".") : uploadDir;
+  platform::PrivateDirectory::clearStale(parent, kPackDirectoryPrefix);
+  const platform::PrivateDirectory fresh(parent, kPackDirectoryPrefix);
+  if (!fresh.made()) {
+    builderFailure(k, "Could not open " + std::string(archivePath) + " for writing",
+                   pressAnyKeyText);
+    return false;
+  }
+  const std::string newArchive = fresh.path() + "/" + std::string(archiveName);
   ProgramCall call = splitProgramArgs(command);
-  substitutePlaceholder(call, "@p", {fileArgument(platform::hostPath(archivePath))});
+  substitutePlaceholder(call, "@p", {fileArgument(newArchive)});
   std::vector<std::string> names;
   for (const std::string& file : files) {
     // A wildcard is matched by the expansion, which finds the names without regard to case.
@@ -92,8 +108,8 @@ bool packReturnArchive(Kavrik& k, int kind, std::string_view archivePath,
     failure = "Packer ended with exit status " + std::to_string(result.exitStatus);
   }
   if (failure.empty()) {
-    const std::optional<platform::FileInfo> archive = platform::fileInfo(archivePath);
-    if (!archive || archive->size == 0)
+    const std::optional<platform::FileInfo> archive = platform::fileInfo(newArchive);
+    if (!archive || archive->size == 0 || platform::renameFile(newArchive, archivePath) != 0)
       failure = "Archive " + std::string(archivePath) + " not written";
   }
   if (failure.empty()) return true;

@@ -24,9 +24,10 @@ int chooseArchiveKind(Kavrik& k, std::uint8_t archiveKind);
 // "ZIP", "ARJ", "LZH", "ZOO" or "ARC".
 std::string_view archiveExtension(int kind);
 
-// Packs the files (DOS paths; a name may hold wildcards) into the archive with the kind's
-// pack command. True only when the packer ran, ended with status 0 and left a non-empty
-// archive: only then may the inputs go. Every other outcome is shown to the user.
+// Packs the files (DOS paths; a name may hold wildcards) into a new archive with the kind's
+// pack command, which then replaces any archive of that name. True only when the packer
+// ran, ended with status 0 and left a non-empty archive that took the name: only then may
+// the inputs go. Every other outcome is shown to the user, and an old archive stays.
 bool packReturnArchive(Kavrik& k, int kind, std::string_view archivePath,
                        const std::vector<std::string>& files);
 
