@@ -35,65 +35,6 @@ const std::vector<std::string> kTexts = {
 
 using Files = std::map<std::string, std::string>;
 
-struct RoundTripTest : SessionScenario {
-  RoundTripTest() {
-    config.set(cfg::yourName, "My Name");
-    config.set(cfg::linesPerScreen, 0);
-    config.set(cfg::editorPath, dir.file("editor.sh"));
-    // GaLink scripts are used as they are: no compiler to wait for.
-    config.set(cfg::terminalProgram, 2);
-    applyConfig();
-    dir.write("editor.sh", "#!/bin/sh\nn=$(cat " + dir.file("count") +
-                               " 2>/dev/null || echo 0)\nn=$((n+1))\necho $n > " +
-                               dir.file("count") + "\ncat " + dir.file("text") + "$n >> \"$1\"\n");
-    std::filesystem::permissions(dir.path() / "editor.sh", std::filesystem::perms::owner_all);
-    for (std::size_t i = 0; i < kTexts.size(); ++i) {
-      dir.write("text" + std::to_string(i + 1), kTexts[i]);
-    }
-  }
-
-  // The first session: the packet picked, the replies written, then the session ended as
-  // "goodbye" ends it, the delete questions answered No. What was written is kept.
-  void writeReplies(std::string_view packet, std::string_view readModeKeys) {
-    runUntilWaiting("1" + std::string(packet) + "\r" + std::string(readModeKeys));
-    ASSERT_TRUE(onScreen("Read Command:")) << h.console.screen().dump();
-    written = files(dir.path() / "UP");
-    writtenIndex = dir.read(h.k.session.padBase + ".IDR");
-    h.console.type("22");
-    endSession(h.k);
-  }
-
-  static Files files(const std::filesystem::path& directory) {
-    Files found;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      found[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
-    }
-    return found;
-  }
-
-  Files written;
-  std::string writtenIndex;
-};
-
-// A second workspace: its own directory with the packet in DL and the return packet in UP,
-// the same configuration, and a reader that knows nothing of the first session.
-struct FreshWorkspace {
-  FreshWorkspace(const TempDir& first, const ConfigRecord& config, std::string_view packet,
-                 std::string_view returnPacket) {
-    std::filesystem::create_directory(dir.path() / "DL");
-    std::filesystem::create_directory(dir.path() / "UP");
-    ConfigRecord same = config;
-    saveConfigAs(same, "KAVRIK");
-    for (const std::string_view name : {packet, returnPacket}) {
-      if (!name.empty()) dir.write(name, first.read(name));
-    }
-  }
-
-  TempDir dir;
-  ReaderHarness h;
-};
-
 std::vector<ReplyRecord> records(const std::string& indexPath) {
   std::vector<ReplyRecord> found;
   ReplyIndexReader reader(indexPath);
@@ -140,6 +81,87 @@ std::string threeReplies(std::string_view otherConference) {
          "\rPrivate matter\ry" + "enter\r" + std::string(otherConference) + "\r\rNews\r";
 }
 
+// A second workspace: its own directory with the packet in DL and the return packet in UP,
+// the same configuration, and a reader that knows nothing of the first session.
+struct FreshWorkspace {
+  FreshWorkspace(const TempDir& first, const ConfigRecord& config, std::string_view packet,
+                 std::string_view returnPacket) {
+    std::filesystem::create_directory(dir.path() / "DL");
+    std::filesystem::create_directory(dir.path() / "UP");
+    ConfigRecord same = config;
+    saveConfigAs(same, "KAVRIK");
+    for (const std::string_view name : {packet, returnPacket}) {
+      if (!name.empty()) dir.write(name, first.read(name));
+    }
+  }
+
+  TempDir dir;
+  ReaderHarness h;
+};
+
+struct RoundTripTest : SessionScenario {
+  RoundTripTest() {
+    config.set(cfg::yourName, "My Name");
+    config.set(cfg::linesPerScreen, 0);
+    config.set(cfg::editorPath, dir.file("editor.sh"));
+    // GaLink scripts are used as they are: no compiler to wait for.
+    config.set(cfg::terminalProgram, 2);
+    applyConfig();
+    dir.write("editor.sh", "#!/bin/sh\nn=$(cat " + dir.file("count") +
+                               " 2>/dev/null || echo 0)\nn=$((n+1))\necho $n > " +
+                               dir.file("count") + "\ncat " + dir.file("text") + "$n >> \"$1\"\n");
+    std::filesystem::permissions(dir.path() / "editor.sh", std::filesystem::perms::owner_all);
+    for (std::size_t i = 0; i < kTexts.size(); ++i) {
+      dir.write("text" + std::to_string(i + 1), kTexts[i]);
+    }
+  }
+
+  // The first session: the packet picked, the replies written, then the session ended as
+  // "goodbye" ends it, the delete questions answered No. What was written is kept.
+  void writeReplies(std::string_view packet, std::string_view readModeKeys) {
+    runUntilWaiting("1" + std::string(packet) + "\r" + std::string(readModeKeys));
+    ASSERT_TRUE(onScreen("Read Command:")) << h.console.screen().dump();
+    written = files(dir.path() / "UP");
+    writtenIndex = dir.read(h.k.session.padBase + ".IDR");
+    h.console.type("22");
+    endSession(h.k);
+  }
+
+  // writeReplies with the three replies, for a session whose end packs them: only the
+  // return packet is left in UP.
+  void sendThreeReplies(std::string_view packet, std::string_view otherConference,
+                        std::string_view returnPacket) {
+    writeReplies(packet, threeReplies(otherConference));
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_EQ(files(dir.path() / "UP").size(), 1u) << h.console.screen().dump();
+    ASSERT_TRUE(dir.exists("UP/" + std::string(returnPacket)));
+    sent = records(dir.file(h.k.session.padBase + ".IDR"));
+    expectThreeReplies(sent);
+  }
+
+  // A new session on the packet in the fresh workspace, the old return packet's question
+  // answered Analyze; true when it reached read mode's prompt.
+  static bool analyze(FreshWorkspace& fresh, std::string_view packet) {
+    runOn(fresh.h, "1" + std::string(packet) + "\r1");
+    const std::string screen = fresh.h.console.screen().dump();
+    EXPECT_NE(screen.find("Read Command:"), std::string::npos) << screen;
+    return screen.find("Read Command:") != std::string::npos;
+  }
+
+  static Files files(const std::filesystem::path& directory) {
+    Files found;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      found[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+    }
+    return found;
+  }
+
+  Files written;
+  std::string writtenIndex;
+  std::vector<ReplyRecord> sent;
+};
+
 TEST_F(RoundTripTest, QwkRepliesComeBackFromTheReplyPacket) {
   KAVRIK_REQUIRE_ARCHIVER("zip");
   KAVRIK_REQUIRE_ARCHIVER("unzip");
@@ -161,17 +183,9 @@ TEST_F(RoundTripTest, QwkRepliesComeBackFromTheReplyPacket) {
   ASSERT_FALSE(packetFiles.empty());
   ASSERT_TRUE(gen::zipPacket(dir.path() / "stage", packetFiles, dir.path() / "DL/MYBBS.QWK"));
 
-  writeReplies("MYBBS.QWK", threeReplies("prog"));
-  ASSERT_EQ(written.size(), 3u);
-  ASSERT_TRUE(dir.exists("UP/MYBBS.REP")) << h.console.screen().dump();
-  EXPECT_FALSE(dir.exists("UP/MYBBS.1"));
-  const std::vector<ReplyRecord> sent = records(dir.file("MYBBS.IDR"));
-  expectThreeReplies(sent);
-
+  sendThreeReplies("MYBBS.QWK", "prog", "MYBBS.REP");
   FreshWorkspace fresh(dir, config, "DL/MYBBS.QWK", "UP/MYBBS.REP");
-  EXPECT_FALSE(runOn(fresh.h, "1MYBBS.QWK\r1"));
-  EXPECT_TRUE(fresh.h.console.screen().dump().find("Read Command:") != std::string::npos)
-      << fresh.h.console.screen().dump();
+  ASSERT_TRUE(analyze(fresh, "MYBBS.QWK"));
 
   // The packet carries the text without carriage returns, and the analysis ends each
   // reply with two line feeds.
@@ -219,18 +233,10 @@ TEST_F(RoundTripTest, OmenRepliesComeBackFromTheReturnPacket) {
   stage("SYSTEM12.BBS", omenRights());
   makeArchive("zip -q ../DL/OMEN12.ZIP NEWMSG12.TXT BNAMES12.BBS SYSTEM12.BBS");
 
-  writeReplies("OMEN12.ZIP", threeReplies("local"));
-  ASSERT_EQ(written.size(), 3u);
-  ASSERT_TRUE(dir.exists("UP/RETURN12.ZIP")) << h.console.screen().dump();
-  EXPECT_FALSE(dir.exists("UP/NEWMSG12.1"));
-  const std::vector<ReplyRecord> sent = records(dir.file("NEWMSG12.IDR"));
-  expectThreeReplies(sent);
+  sendThreeReplies("OMEN12.ZIP", "local", "RETURN12.ZIP");
   EXPECT_EQ(sent[2].conference, "local");  // as typed
-
   FreshWorkspace fresh(dir, config, "DL/OMEN12.ZIP", "UP/RETURN12.ZIP");
-  EXPECT_FALSE(runOn(fresh.h, "1OMEN12.ZIP\r1"));
-  EXPECT_TRUE(fresh.h.console.screen().dump().find("Read Command:") != std::string::npos)
-      << fresh.h.console.screen().dump();
+  ASSERT_TRUE(analyze(fresh, "OMEN12.ZIP"));
 
   // The texts travel untouched.
   EXPECT_EQ(files(fresh.dir.path() / "UP"), written);
