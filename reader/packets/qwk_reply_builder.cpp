@@ -50,8 +50,9 @@ void buildQwkReply(Kavrik& k, std::string_view uploadDir, std::string_view padBa
   if (!packReturnArchive(k, kind, archivePath, {msgPath})) return;
 
   platform::removeFile(msgPath);
+  // Only what went into the packet goes: a reply file without a record (one an analysis
+  // that failed brought back, say) is still the only copy of its text.
   for (const std::string& replyFile : packed) platform::removeFile(replyFile);
-  deleteNumberedFiles([&](int n) { return replyFilePath(uploadDir, padBase, n); });
 }
 
 namespace {

@@ -98,12 +98,14 @@ TEST_F(QwkReplyTest, TheMessageFileToTheByte) {
 TEST_F(QwkReplyTest, APacketMadeByZipHoldsTheMessageFileAndTheRepliesGo) {
   KAVRIK_REQUIRE_ARCHIVER("zip");
   writeThreeReplies();
+  dir.write("UP/MYBBS.3", "a text without a record");
   build("", 1);  // a ZIP packet: no question
   ASSERT_TRUE(dir.exists("UP/MYBBS.REP"));
   EXPECT_FALSE(dir.exists("UP/MYBBS.MSG"));
   for (const char* gone : {"UP/MYBBS.1", "UP/MYBBS.2", "UP/MYBBS.5"}) {
     EXPECT_FALSE(dir.exists(gone)) << gone;
   }
+  EXPECT_EQ(dir.read("UP/MYBBS.3"), "a text without a record");  // not in the packet
   EXPECT_TRUE(dir.exists("MYBBS.IDR"));
   ASSERT_EQ(std::system("cd UP && unzip -q MYBBS.REP"), 0);
   const std::string msg = dir.read("UP/MYBBS.MSG");

@@ -98,7 +98,7 @@ TEST_F(OldPacketAnalysis, QwkFailuresAreReportedAndKeepThePacket) {
     std::vector<QwkReply> replies;
     const char* shown;
     bool firstWritten;
-    std::string tail;  // bytes after the last whole block
+    std::string tail = {};  // bytes after the last whole block
   };
   const Case cases[] = {
       {"conference unknown",
