@@ -225,14 +225,18 @@ std::string readingFixture(std::string_view name) {
   return content;
 }
 
-TEST_F(RoundTripTest, OmenRepliesComeBackFromTheReturnPacket) {
+struct OmenRoundTrip : RoundTripTest {
+  OmenRoundTrip() {
+    stage("NEWMSG12.TXT", readingFixture("readmode_omen.txt"));
+    stage("BNAMES12.BBS", readingFixture("readmode_bnames.bbs"));
+    stage("SYSTEM12.BBS", omenRights());
+    makeArchive("zip -q ../DL/OMEN12.ZIP NEWMSG12.TXT BNAMES12.BBS SYSTEM12.BBS");
+  }
+};
+
+TEST_F(OmenRoundTrip, RepliesComeBackFromTheReturnPacket) {
   KAVRIK_REQUIRE_ARCHIVER("zip");
   KAVRIK_REQUIRE_ARCHIVER("unzip");
-  stage("NEWMSG12.TXT", readingFixture("readmode_omen.txt"));
-  stage("BNAMES12.BBS", readingFixture("readmode_bnames.bbs"));
-  stage("SYSTEM12.BBS", omenRights());
-  makeArchive("zip -q ../DL/OMEN12.ZIP NEWMSG12.TXT BNAMES12.BBS SYSTEM12.BBS");
-
   sendThreeReplies("OMEN12.ZIP", "local", "RETURN12.ZIP");
   EXPECT_EQ(sent[2].conference, "local");  // as typed
   FreshWorkspace fresh(dir, config, "DL/OMEN12.ZIP", "UP/RETURN12.ZIP");
@@ -244,6 +248,24 @@ TEST_F(RoundTripTest, OmenRepliesComeBackFromTheReturnPacket) {
   expectSameRecords(back, sent, 72);
   EXPECT_EQ(conferences(back),
             (std::vector<std::string>{"General Chat", "General Chat", "Local Chat"}));
+}
+
+// A reply killed before the packet is built leaves a gap in the numbers of the texts; each
+// text still comes back with its own header.
+TEST_F(OmenRoundTrip, AKilledReplyLeavesNoGapBetweenHeadersAndTexts) {
+  KAVRIK_REQUIRE_ARCHIVER("zip");
+  KAVRIK_REQUIRE_ARCHIVER("unzip");
+  writeReplies("OMEN12.ZIP", threeReplies("local") + "replies\rkill 2\ryread\r");
+  ASSERT_EQ(written.size(), 2u);
+  ASSERT_TRUE(dir.exists("UP/RETURN12.ZIP")) << h.console.screen().dump();
+  const std::vector<ReplyRecord> kept = records(dir.file("NEWMSG12.IDR"));
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_TRUE(isRecordOfReply(kept[1], "NEWMSG12", 3));
+
+  FreshWorkspace fresh(dir, config, "DL/OMEN12.ZIP", "UP/RETURN12.ZIP");
+  ASSERT_TRUE(analyze(fresh, "OMEN12.ZIP"));
+  EXPECT_EQ(files(fresh.dir.path() / "UP"), written);
+  expectSameRecords(records(fresh.dir.file("NEWMSG12.IDR")), kept, 72);
 }
 
 // A GRAB session sends its replies with the upload script, which leaves them where they
