@@ -84,17 +84,6 @@ std::optional<ConferenceNameLine> parseConferenceNameLine(std::string_view line,
   return ConferenceNameLine{std::string(line.substr(0, colon)), std::string(name)};
 }
 
-bool omenNameBegins(std::string_view name, std::string_view typed) {
-  const auto foldAtoZ = [](char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  };
-  if (name.size() < typed.size()) return false;
-  for (std::size_t i = 0; i < typed.size(); ++i) {
-    if (foldAtoZ(name[i]) != foldAtoZ(typed[i])) return false;
-  }
-  return true;
-}
-
 std::string omenBbsName(std::string_view head, std::size_t maxLength) {
   if (head.empty()) return {};
   const auto length = static_cast<unsigned char>(head[0]);

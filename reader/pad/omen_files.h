@@ -47,10 +47,6 @@ struct ConferenceNameLine {
 std::optional<ConferenceNameLine> parseConferenceNameLine(std::string_view line,
                                                           std::size_t colonWithin = 81);
 
-// Whether a names file's name begins with the typed text, the letters A to Z compared
-// without regard to case: how a conference typed at a prompt is found.
-bool omenNameBegins(std::string_view name, std::string_view typed);
-
 // SYSTEMxy.BBS: a 41-byte head (a length byte and a 40-byte name area), then 20-byte
 // conference records to the end of the file.
 inline constexpr std::size_t omenSystemHeadSize = 41;

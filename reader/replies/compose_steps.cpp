@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "common/text_conversions.h"
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
 #include "reader/replies/print_text.h"
@@ -40,8 +41,8 @@ std::optional<int> allocate(Kavrik& k, std::string_view padBase, bool newMessage
 bool askLine(Kavrik& k, std::string_view prompt, std::string& answer, std::string_view initial,
              int maximumLength) {
   say(k, prompt);
-  return lineEdit(k, answer, initial, maximumLength, colour::lightGrey, colour::black, false, false,
-                  true) != EditResult::Escape;
+  return lineEdit(k, answer, maximumLength, {.initialText = initial, .replaceOnTyping = true}) !=
+         EditResult::Escape;
 }
 
 bool askConference(Kavrik& k, const WritingServices& services, std::string& conference,
@@ -63,7 +64,7 @@ std::optional<bool> askYesNoKey(Kavrik& k, bool enterMeansYes) {
       waitKey(k);  // the scan code of an extended key
       continue;
     }
-    if (key >= 'A' && key <= 'Z') key += 'a' - 'A';
+    key = common::lowerCase(key);
     if (key == kEscKey) return std::nullopt;
     if (key == 'y' || key == 'n' || key == kEnterKey) {
       const bool yes = key == kEnterKey ? enterMeansYes : key == 'y';

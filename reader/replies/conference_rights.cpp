@@ -6,6 +6,7 @@
 #include "common/text_conversions.h"
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
+#include "reader/pad/header_text.h"
 #include "reader/pad/omen_files.h"
 #include "reader/pad/summary_reader.h"
 #include "reader/replies/print_text.h"
@@ -77,7 +78,8 @@ ComposeConference checkOmen(Kavrik& k, std::string_view typed, ComposeCommand co
       say(k, kAborted);
       return {};
     }
-    if (!omenNameBegins(entry->name, typed)) continue;
+    // The letters A to Z folded only, as the OMEN names are compared.
+    if (!padtext::startsWithIgnoringCase(entry->name, typed)) continue;
     showConfirmedName(k, entry->name);
     number = static_cast<std::uint8_t>(entry->number());
   }
@@ -122,17 +124,17 @@ ComposeConference checkConferenceFile(Kavrik& k, const std::string& cnfName, std
   result.name = result.entry.name;
   showConfirmedName(k, result.name);
   using common::ConferenceFlag;
-  if (command == ComposeCommand::Reply && result.entry.isSet(ConferenceFlag::noReply)) {
+  if (command == ComposeCommand::Reply && result.entry.isSet(ConferenceFlag::NoReply)) {
     say(k, "\nThis is a no-reply conference.\n");
     say(k, kAborted);
     return {};
   }
-  if (result.entry.isSet(ConferenceFlag::readOnly)) {
+  if (result.entry.isSet(ConferenceFlag::ReadOnly)) {
     say(k, "\nThis is a read-only conference.\n");
     say(k, kAborted);
     return {};
   }
-  if (result.entry.isClear(ConferenceFlag::member) &&
+  if (result.entry.isClear(ConferenceFlag::Member) &&
       !continueAnyway(k, "\nYou are not member of this conference. Continue anyway (y/N)? ")) {
     return {};
   }

@@ -11,6 +11,7 @@
 #include "reader/kavrik.h"
 #include "reader/replies/reply_index.h"
 #include "reader/session/old_packet_analysis.h"
+#include "reader/ui/message_box.h"
 #include "reader/ui/status_line.h"
 
 namespace kavrik {
@@ -93,7 +94,7 @@ CopyResult copyText(std::FILE* messages, std::FILE* reply, long textBlocks) {
 }  // namespace
 
 int analyseOldReplyPacket(Kavrik& k, std::string_view padBase, std::string_view uploadDir) {
-  analysis::showBox(k, "Analyzing old replypacket");
+  messageBox(k, "Analyzing old replypacket");
   showStatus(k, "Please wait...");
   analysis::InUploadDirectory inUpload(uploadDir);
   const std::string base(padBase);

@@ -47,7 +47,7 @@ class OmenReturnTest : public ReturnPacketTest {
                  });
   }
 
-  void build(std::string_view keys, std::uint8_t kind = 0) {
+  void build(std::string_view keys, ArchiveKind kind = ArchiveKind::None) {
     h.console.type(keys);
     buildOmenReturn(h.k, "UP", "NEWMSG12", "12", kind, false);
     EXPECT_EQ(h.console.keysLeft(), 0u);
@@ -65,7 +65,7 @@ TEST_F(OmenReturnTest, TheHeaderFileAndTheTextsThePackerGets) {
   usePacker(
       "echo \"$@\" > args; cat \"$2\" > header; cat \"$3\" \"$4\" \"$5\" > texts; "
       "echo packed > \"$1\"");
-  build("", 2);  // an ARJ packet: no question, packed with the ARJ command
+  build("", ArchiveKind::Arj);  // an ARJ packet: no question, packed with the ARJ command
   EXPECT_FALSE(onScreen("Choose"));
 
   // The archive is made in a directory of its own in UP, and takes its name once written.
@@ -96,7 +96,7 @@ TEST_F(OmenReturnTest, AConferenceTypedByItsBeginningGoesWhereThePromptFoundIt) 
                                {"** ENTER", "PROG", 3, "All", "C", "n", "three\r\n"},
                            });
   usePacker("cat \"$2\" > header; echo packed > \"$1\"");
-  build("", 1);
+  build("", ArchiveKind::Zip);
   const std::string header = dir.read("header");
   ASSERT_EQ(header.size(), 3u * 150) << h.console.screen().dump();
   EXPECT_EQ(header[1], 1);
@@ -140,7 +140,8 @@ TEST_F(OmenReturnTest, NoPacketMeansEveryReplyUnderItsOwnName) {
     if (c.shown) {
       writeThreeReplies();
       h.console.type("1");
-      EXPECT_THROW(buildOmenReturn(h.k, "UP", "NEWMSG12", "12", 0, false), ScriptRanDry);
+      EXPECT_THROW(buildOmenReturn(h.k, "UP", "NEWMSG12", "12", ArchiveKind::None, false),
+                   ScriptRanDry);
       EXPECT_TRUE(onScreen(c.shown));
     }
     writeThreeReplies();
