@@ -20,7 +20,7 @@ constexpr int kEscKey = 27;
 
 void say(Kavrik& k, std::string_view text);
 std::string withName(std::string_view format, std::string_view name);
-void removeLastRecordOf(const std::string& indexName, std::string_view filePath);
+void removeLastRecordOf(Kavrik& k, const std::string& indexName, std::string_view filePath);
 
 }  // namespace
 
@@ -135,7 +135,7 @@ void fileMessage(Kavrik& k, std::string_view padBase, const ReplyRecord& record,
     case SaveResult::ReplyFileNotWritten:
       say(k, withName("Could not open %s for writing.\n", record.filePath));
       // Left in the index, the record would be taken for the next reply given this number.
-      removeLastRecordOf(indexName, record.filePath);
+      removeLastRecordOf(k, indexName, record.filePath);
       return;
     case SaveResult::Saved:
       say(k, "\nMessage saved.\n");
@@ -154,17 +154,21 @@ void say(Kavrik& k, std::string_view text) {
   printText(k, text);
 }
 
-void removeLastRecordOf(const std::string& indexName, std::string_view filePath) {
+void removeLastRecordOf(Kavrik& k, const std::string& indexName, std::string_view filePath) {
   int matches = 0;
   ReplyIndexReader reader(indexName);
   ReplyRecord record;
   while (reader.next(record) == ReadRecordResult::Record) {
     if (record.filePath == filePath) ++matches;
   }
-  rewriteReplyIndex(indexName, [&matches, filePath](ReplyRecord& each) {
-    if (each.filePath != filePath) return RecordAction::Keep;
-    return --matches == 0 ? RecordAction::Drop : RecordAction::Keep;
-  });
+  const RewriteResult result =
+      rewriteReplyIndex(indexName, [&matches, filePath](ReplyRecord& each) {
+        if (each.filePath != filePath) return RecordAction::Keep;
+        return --matches == 0 ? RecordAction::Drop : RecordAction::Keep;
+      });
+  // The orphan record stays; the user has to know, or the next reply given this number would
+  // silently take its place.
+  say(k, rewriteFailureText(result, indexName));
 }
 
 std::string withName(std::string_view format, std::string_view name) {
