@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "reader/packets/qwk_control_file.h"
 #include "reader/packets/qwk_messages_file.h"
 #include "reader/packets/qwk_pad_writer.h"
+#include "reader/pad/pad_index_recorder.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/message_box.h"
 #include "reader/ui/status_line.h"
@@ -116,8 +118,9 @@ std::string renameReason(int error) {
 // Copies the messages of one conference into the pad.
 class ConferenceCopier {
  public:
-  ConferenceCopier(Kavrik& k, QwkMessagesFile& messages, QwkPadWriter& pad, int& counter)
-      : k_(k), messages_(messages), pad_(pad), counter_(counter) {}
+  ConferenceCopier(Kavrik& k, QwkMessagesFile& messages, QwkPadWriter& pad, int& counter,
+                   PadIndexRecorder* recorder)
+      : k_(k), messages_(messages), pad_(pad), counter_(counter), recorder_(recorder) {}
 
   // False when the pad could not take what was written to it.
   bool copy(std::FILE* index, const std::string& conferenceName) {
@@ -164,11 +167,30 @@ class ConferenceCopier {
     const QwkHeader header = parseQwkHeader(header_);
     // The text is read twice, to count its lines and then to copy it, rather than held.
     const TextSurvey survey = surveyText(header.blocks - 1);
-    pad_.writeText(padHeaderText(header, conferenceName, survey.lineCount));
+    const std::string headerText = padHeaderText(header, conferenceName, survey.lineCount);
+    // The message is put together in one piece, in the pad's buffer when it fits there, so
+    // that the index can be taken from its bytes as they go out.
+    const std::size_t most = 2 * headerText.size() + 2 * qwkBlockSize * survey.blocks + 4;
+    const bool inPlace = most <= QwkPadWriter::largestRoom;
+    if (!inPlace) large_.resize(most);
+    char* const out = inPlace ? pad_.room(most) : large_.data();
+    std::size_t length = withCrLf(headerText, out);
     for (int i = 0; i < survey.blocks; ++i) {
-      writePadText(writtenText(messages_.block(textOffset(i))), survey.plain);
+      length +=
+          writePadText(writtenText(messages_.block(textOffset(i))), survey.plain, out + length);
     }
-    pad_.writeText("\n\n");
+    length += withCrLf("\n\n", out + length);
+    const std::string_view bytes(out, length);
+    if (recorder_) {
+      // A line end inside a header field would move the header lines the scan reads.
+      if (countOf(headerText, '\n') != (header.replyTo.empty() ? 6 : 7)) recorder_->giveUp();
+      recorder_->add(pad_.written(), bytes);
+    }
+    if (inPlace) {
+      pad_.commit(length);
+    } else {
+      pad_.write(bytes);
+    }
   }
 
   struct TextSurvey {
@@ -197,9 +219,8 @@ class ConferenceCopier {
   }
 
   // One text block as it lies in the pad: line ends (0xE3, and a stray LF as the text mode
-  // would) written as CR LF and fillers as blanks, straight into the pad's buffer.
-  void writePadText(std::string_view text, bool plain) {
-    char* out = pad_.room(2 * qwkBlockSize);
+  // would) written as CR LF and fillers as blanks; at most twice its size.
+  static std::size_t writePadText(std::string_view text, bool plain, char* out) {
     std::size_t length = 0;
     // Nearly every message holds nothing but characters and line ends: those go in runs.
     if (plain) {
@@ -212,8 +233,7 @@ class ConferenceCopier {
         out[length++] = '\n';
         text.remove_prefix(run + 1);
       }
-      pad_.commit(length);
-      return;
+      return length;
     }
     for (const char c : text) {
       const auto byte = static_cast<std::uint8_t>(c);
@@ -224,7 +244,7 @@ class ConferenceCopier {
         out[length++] = byte == qwkFiller ? ' ' : c;
       }
     }
-    pad_.commit(length);
+    return length;
   }
 
   std::uint64_t textOffset(int block) const {
@@ -235,6 +255,8 @@ class ConferenceCopier {
   QwkMessagesFile& messages_;
   QwkPadWriter& pad_;
   int& counter_;
+  PadIndexRecorder* recorder_;
+  std::string large_;  // a message too large for the pad's buffer
   std::uint64_t headerOffset_ = 0;
   QwkBlock header_{};
   bool presented_ = false;
@@ -269,6 +291,7 @@ QwkImportResult keepControlFile(Kavrik& k, QwkControlFile& control, std::string_
 }  // namespace
 
 QwkImportResult convertQwk(Kavrik& k, std::string_view padName) {
+  k.session.recordedIndex.reset();
   QwkMessagesFile messages(kMessagesName);
   if (!messages.isOpen()) {
     messageBoxThenKey(k, "Could not open MESSAGES.DAT for reading");
@@ -289,7 +312,8 @@ QwkImportResult convertQwk(Kavrik& k, std::string_view padName) {
 
   showStatus(k, "Scanning conferences...");
   int counter = 0;
-  ConferenceCopier copier(k, messages, pad, counter);
+  auto recorder = std::make_shared<PadIndexRecorder>(k, padName);
+  ConferenceCopier copier(k, messages, pad, counter, recorder.get());
   // The index files of the conferences converted; they go only once the pad is safely
   // written.
   std::vector<std::string> converted;
@@ -316,6 +340,8 @@ QwkImportResult convertQwk(Kavrik& k, std::string_view padName) {
   const QwkImportResult result = keepControlFile(k, control, padName);
   if (result != QwkImportResult::Converted) return result;
   platform::removeFile(kMessagesName);
+  recorder->finish();
+  if (recorder->usable()) k.session.recordedIndex = std::move(recorder);
   return QwkImportResult::Converted;
 }
 

@@ -6,32 +6,33 @@
 
 namespace kavrik {
 
-namespace {
-constexpr std::size_t kBuffer = 64 * 1024;
-}  // namespace
+namespace {}  // namespace
 
-QwkPadWriter::QwkPadWriter(std::string_view padName) : replacement_(padName), buffer_(kBuffer) {
+std::size_t withCrLf(std::string_view text, char* out) {
+  std::size_t length = 0;
+  while (!text.empty()) {
+    const std::size_t newline = std::min(text.find('\n'), text.size());
+    std::memcpy(out + length, text.data(), newline);
+    length += newline;
+    if (newline == text.size()) break;
+    out[length++] = '\r';
+    out[length++] = '\n';
+    text.remove_prefix(newline + 1);
+  }
+  return length;
+}
+
+QwkPadWriter::QwkPadWriter(std::string_view padName) : replacement_(padName), buffer_(largestRoom) {
   // The writer buffers; a second buffer in stdio would only copy everything once more.
   if (isOpen()) std::setvbuf(replacement_.file(), nullptr, _IONBF, 0);
 }
 
-void QwkPadWriter::writeText(std::string_view text) {
-  while (!text.empty()) {
-    const std::size_t newline = text.find('\n');
-    const std::size_t run = newline == std::string_view::npos ? text.size() : newline;
-    // A line longer than the buffer goes in pieces.
-    const std::size_t piece = std::min(run, buffer_.size() - 2);
-    char* out = room(piece + 2);
-    std::memcpy(out, text.data(), piece);
-    std::size_t length = piece;
-    std::size_t consumed = piece;
-    if (piece == run && newline != std::string_view::npos) {
-      out[length++] = '\r';
-      out[length++] = '\n';
-      ++consumed;
-    }
-    commit(length);
-    text.remove_prefix(consumed);
+void QwkPadWriter::write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::size_t piece = std::min(bytes.size(), buffer_.size());
+    std::memcpy(room(piece), bytes.data(), piece);
+    commit(piece);
+    bytes.remove_prefix(piece);
   }
 }
 
@@ -51,6 +52,7 @@ void QwkPadWriter::flush() {
     ok_ = std::fwrite(buffer_.data(), 1, used_, replacement_.file()) == used_;
     replacement_.wrote(used_);
   }
+  flushed_ += used_;
   used_ = 0;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -20,12 +21,17 @@ class QwkPadWriter {
   QwkPadWriter(const QwkPadWriter&) = delete;
   QwkPadWriter& operator=(const QwkPadWriter&) = delete;
 
-  // Text as a DOS text file holds it: every LF becomes CR LF.
-  void writeText(std::string_view text);
-  // Room for at most bytes bytes at the end of the pad, filled by the caller and then
-  // taken with commit.
+  // The most that room can give.
+  static constexpr std::size_t largestRoom = 64 * 1024;
+
+  // Bytes as they stand.
+  void write(std::string_view bytes);
+  // Room for at most bytes bytes (largestRoom at most) at the end of the pad, filled by
+  // the caller and then taken with commit.
   char* room(std::size_t bytes);
   void commit(std::size_t bytes) { used_ += bytes; }
+  // The size of the pad so far: the offset of the next byte written.
+  std::uint64_t written() const { return flushed_ + used_; }
 
   // Whether the new pad could be created.
   bool isOpen() const { return replacement_.file() != nullptr; }
@@ -41,7 +47,12 @@ class QwkPadWriter {
   platform::FileReplacement replacement_;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
+  std::uint64_t flushed_ = 0;
   bool ok_ = true;
 };
+
+// Text as a DOS text file holds it, every LF as CR LF, into out (which has room for twice
+// its size); the length written.
+std::size_t withCrLf(std::string_view text, char* out);
 
 }  // namespace kavrik

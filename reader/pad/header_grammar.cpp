@@ -73,6 +73,19 @@ std::size_t findFrom(std::string_view line, std::string_view& conference,
 
 }  // namespace
 
+bool isPadHeaderLine(std::string_view line) {
+  // Text lines are most of a pad: look for the rare "#" first rather than the blank that
+  // every marker starts with.
+  bool marked = false;
+  for (std::size_t hash = line.find('#'); hash != std::string_view::npos && !marked;
+       hash = line.find('#', hash + 1)) {
+    marked = hash + 1 >= kMessageMark.size() &&
+             line.substr(hash + 1 - kMessageMark.size()).starts_with(kMessageMark);
+  }
+  return marked && line.find(kFrom) != std::string_view::npos &&
+         line.find(kTo) != std::string_view::npos;
+}
+
 bool takeConferenceAndNumber(std::string_view line, std::string_view& conference,
                              std::string_view& number) {
   return findFrom(line, conference, number) != std::string_view::npos;

@@ -21,6 +21,10 @@ struct PadFirstLine {
   std::string_view readMark;
 };
 
+// Whether a line (or a piece of one) looks like a first header line: " message #", " from "
+// and " to " in it. The scan of a pad takes every such line for the start of a message.
+bool isPadHeaderLine(std::string_view line);
+
 // Conference and number only: false when a marker is missing or a limit is broken.
 bool takeConferenceAndNumber(std::string_view line, std::string_view& conference,
                              std::string_view& number);

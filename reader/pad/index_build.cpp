@@ -8,6 +8,7 @@
 #include "platform/dos_path.h"
 #include "platform/replace_file.h"
 #include "reader/kavrik.h"
+#include "reader/pad/header_grammar.h"
 #include "reader/pad/header_text.h"
 #include "reader/pad/index_file.h"
 #include "reader/pad/message_header.h"
@@ -16,7 +17,7 @@
 #include "reader/pad/pad_index.h"
 #include "reader/pad/pad_scanner.h"
 #include "reader/pad/read_flags.h"
-#include "reader/pad/summary_record.h"
+#include "reader/pad/summary_writer.h"
 #include "reader/ui/menu.h"
 #include "reader/ui/message_box.h"
 
@@ -29,54 +30,6 @@ constexpr std::size_t kScanPiece = 119;  // a read takes at most 119 characters
 // The second header line and at most seven after it.
 constexpr int kHeaderLinesRead = 8;
 constexpr std::size_t kHeaderLookahead = (kHeaderLinesRead + 2) * kScanPiece;
-constexpr std::size_t kSummaryBuffer = 64 * 1024;
-
-bool isPadHeaderLine(std::string_view line) {
-  // Text lines are most of a pad: look for the rare "#" first rather than the blank that
-  // every marker starts with.
-  constexpr std::string_view kMessageMark = " message #";
-  bool marked = false;
-  for (std::size_t hash = line.find('#'); hash != std::string_view::npos && !marked;
-       hash = line.find('#', hash + 1)) {
-    marked = hash + 1 >= kMessageMark.size() &&
-             line.substr(hash + 1 - kMessageMark.size()).starts_with(kMessageMark);
-  }
-  return marked && line.find(" from ") != std::string_view::npos &&
-         line.find(" to ") != std::string_view::npos;
-}
-
-// Writes summary records as the build goes; a failed write is reported once, at the end.
-// The file is written beside the old one: a partial summary file must never pass for the
-// summary of an older, still valid index.
-class SummaryWriter {
- public:
-  bool create(std::string_view name) {
-    file_ = std::make_unique<platform::FileReplacement>(name);
-    if (file_->file() == nullptr) {
-      file_.reset();
-      return false;
-    }
-    // Whole records in large writes: the file grows by 222 bytes per message.
-    std::setvbuf(file_->file(), nullptr, _IOFBF, kSummaryBuffer);
-    return true;
-  }
-  bool active() const { return file_ != nullptr; }
-  bool write(const MessageHeader& header) {
-    const SummaryRecord record = makeSummaryRecord(header);
-    if (std::fwrite(record.data(), 1, record.size(), file_->file()) != record.size()) return false;
-    file_->wrote(record.size());
-    return true;
-  }
-  bool finish() {
-    const bool committed = file_->commit();
-    file_.reset();
-    return committed;
-  }
-  void discard() { file_.reset(); }
-
- private:
-  std::unique_ptr<platform::FileReplacement> file_;
-};
 
 }  // namespace
 
@@ -84,7 +37,7 @@ PadIdentity identifyPad(Kavrik& k, PadReader& pad, std::string_view padName) {
   std::string line;
   platform::LineReader& lines = pad.lines();
   for (int i = 0; i < kIdentifyLines && lines.readLine(line, kIdentifyLineBuffer); ++i) {
-    if (isPadHeaderLine(line)) {
+    if (grammar::isPadHeaderLine(line)) {
       lines.seek(0);
       return PadIdentity::Index;
     }
@@ -172,7 +125,7 @@ std::optional<int> buildIndex(Kavrik& k, std::string_view padName) {
     in.keepAhead(kHeaderLookahead);
     const std::uint64_t start = in.tell();
     if (!in.next(line, kScanPiece)) break;
-    if (grammar.omen ? !isOmenHeaderLine(line) : !isPadHeaderLine(line)) continue;
+    if (grammar.omen ? !isOmenHeaderLine(line) : !grammar::isPadHeaderLine(line)) continue;
     // Offsets are 32-bit: a header beyond 4 GiB could not be found again.
     if (start > 0xFFFFFFFFu) break;
     // The int message numbers of a session end the index there, long after any real pad.

@@ -42,6 +42,8 @@ struct HeaderGrammar {
   bool omen = false;
   bool introCompat = false;
   bool cleanSubjects = false;
+
+  bool operator==(const HeaderGrammar&) const = default;
 };
 
 inline constexpr std::int16_t omenLineCount = 25000;

@@ -8,6 +8,7 @@
 #include "reader/pad/header_text.h"
 #include "reader/pad/index_file.h"
 #include "reader/pad/pad_files.h"
+#include "reader/pad/pad_index_recorder.h"
 #include "reader/ui/message_box.h"
 #include "reader/ui/status_line.h"
 
@@ -26,6 +27,9 @@ void hideCursor(Kavrik& k) {
 bool openPadIndex(Kavrik& k) {
   SessionState& session = k.session;
   const std::string padName = session.isOmen ? session.omenPadFile : session.padFile;
+  // An index recorded during the conversion serves this opening only.
+  const std::shared_ptr<PadIndexRecorder> recorded = std::move(session.recordedIndex);
+  session.recordedIndex.reset();
   {
     PadReader pad;
     if (!pad.open(padName, platform::LineReader::Mode::Binary)) {
@@ -43,7 +47,9 @@ bool openPadIndex(Kavrik& k) {
   messageBox(k, "Building index...");
   showStatus(k, "Please wait...");
   hideCursor(k);
-  const std::optional<int> count = buildIndex(k, padName);
+  const std::optional<int> count = recorded && recorded->fitsSession(k, padName)
+                                       ? std::optional<int>(recorded->take(k))
+                                       : buildIndex(k, padName);
   if (!count) return false;
   session.messageCount = *count;
   return saveIndex(k, stamp);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "reader/pad/read_flags.h"
 
 namespace kavrik {
+
+class PadIndexRecorder;
 
 struct SessionState {
   std::string padBase;      // upper case, no directory or extension
@@ -21,6 +24,8 @@ struct SessionState {
   int messageCount = 0;
   std::vector<std::uint32_t> messageOffsets;  // one per indexed message
   ReadFlags readFlags{};
+  // The index taken down while the pad was converted, until the index is opened.
+  std::shared_ptr<PadIndexRecorder> recordedIndex;
   bool allRead = false;
   std::string packetPath;  // empty for a continued session
 };

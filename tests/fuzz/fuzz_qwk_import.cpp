@@ -23,6 +23,7 @@
 #include "reader/kavrik.h"
 #include "reader/packets/qwk_import.h"
 #include "tests/fuzz/fuzz_console.h"
+#include "tests/support/index_snapshot.h"
 
 namespace {
 
@@ -83,8 +84,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kavrik::fuzz::FuzzConsole console(' ');
     kavrik::Kavrik k(console, clock);
     kavrik::applyDefaultConfig(k);
-    // Any result will do: the target looks only for crashes and writes outside the directory.
+    k.session.padBase = "FUZZ";
+    k.session.padFile = "FUZZ.QWP";
+    k.session.isQwk = true;
+    // Any result will do: the target looks for crashes and writes outside the directory,
+    // and for an index taken down during the conversion that differs from the scan's.
     static_cast<void>(kavrik::convertQwk(k, "FUZZ.QWP"));
+    if (k.session.recordedIndex) {
+      const auto [recorded, scanned] = kavrik::test::recordedAndScannedIndex(k);
+      if (!recorded.opened || recorded != scanned) std::abort();
+    }
   }
 
   // Everything the import wrote lies in the working directory, which is still current.

@@ -16,6 +16,7 @@
 #include "reader/pad/pad_index.h"
 #include "tests/reader/reader_fixture.h"
 #include "tests/reader/session/session_scenario.h"
+#include "tests/support/index_snapshot.h"
 #include "tests/support/temp_dir.h"
 #include "tools/qwk_packet_generator.h"
 
@@ -137,19 +138,22 @@ TEST(QwkNumbers, ReferenceFields) {
   }
 }
 
-// Text of any length reaches the pad with CR LF line ends, however it falls on the buffer.
-TEST(QwkPadWriterTest, WritesDosTextInPieces) {
+// Bytes of any length reach the pad whole, however they fall on the buffer; text put in
+// with withCrLf has CR LF line ends.
+TEST(QwkPadWriterTest, WritesInPieces) {
   TempDir dir;
-  const std::string text = "a\n\nb" + std::string(70'000, 'x') + "\n" + std::string(70'000, 'y');
+  const std::string big = std::string(70'000, 'x') + "\r\n" + std::string(70'000, 'y');
+  const std::string_view text = "a\n\nb\n";
   {
     QwkPadWriter pad("PAD.QWP");
-    pad.writeText(text);
-    std::memcpy(pad.room(3), "end", 3);
-    pad.commit(3);
-    pad.writeText("\n");
+    pad.write(big);
+    EXPECT_EQ(pad.written(), big.size());
+    char* out = pad.room(2 * text.size());
+    pad.commit(withCrLf(text, out));
+    EXPECT_EQ(pad.written(), big.size() + 8);
     EXPECT_TRUE(pad.close());
   }
-  EXPECT_EQ(dir.read("PAD.QWP"), crlf(text + "end\n"));
+  EXPECT_EQ(dir.read("PAD.QWP"), big + "a\r\n\r\nb\r\n");
 }
 
 // A small packet with the cases that shape the pad's header lines, converted byte for byte.
@@ -234,10 +238,11 @@ TEST_F(QwkImportTest, KeepsControlFileAndWritesConferenceFile) {
   EXPECT_EQ(convert(), QwkImportResult::Converted);
   EXPECT_EQ(dir.read("MYBBS.CTL"), control);
   EXPECT_EQ(dir.read("MYBBS.CNF"), "Test BBS\r\nMain Board\r\n+---+--\r\nChat Room\r\n+---+--\r\n");
-  // The binary files used are gone; everything else the packet brought stays.
-  EXPECT_EQ(files(),
-            (std::vector<std::string>{"DOOR.ID", "HEADERS.DAT", "MYBBS.CNF", "MYBBS.CTL",
-                                      "MYBBS.QWP", "PERSONAL.NDX", "TOREADER.EXT", "VOTING.DAT"}));
+  // The binary files used are gone; everything else the packet brought stays. MYBBS.NDX is
+  // the summary file of the index, taken down as the pad was written.
+  EXPECT_EQ(files(), (std::vector<std::string>{"DOOR.ID", "HEADERS.DAT", "MYBBS.CNF", "MYBBS.CTL",
+                                               "MYBBS.NDX", "MYBBS.QWP", "PERSONAL.NDX",
+                                               "TOREADER.EXT", "VOTING.DAT"}));
 }
 
 TEST_F(QwkImportTest, ANulEndsAConferenceName) {
@@ -275,7 +280,8 @@ TEST_F(QwkImportTest, TheIndexOfThePadReplacedGoesWithIt) {
   dir.write("mybbs.idx", "42\n10\n");
 
   EXPECT_EQ(convert(), QwkImportResult::Converted);
-  EXPECT_EQ(files(), (std::vector<std::string>{"MYBBS.CNF", "MYBBS.CTL", "MYBBS.QWP"}));
+  EXPECT_EQ(files(),
+            (std::vector<std::string>{"MYBBS.CNF", "MYBBS.CTL", "MYBBS.NDX", "MYBBS.QWP"}));
 }
 
 // What real BBS software sends: lower-case names, LF-only CONTROL.DAT ending in Ctrl-Z,
@@ -301,7 +307,8 @@ TEST_F(QwkImportTest, ReadsTheDeviationsOfRealPackets) {
   EXPECT_EQ(pad.find("Reply to msg"), std::string::npos);
   EXPECT_EQ(dir.read("MYBBS.CNF"),
             "Kavrik Demo BBS\r\nFour Digits\r\n+---+--\r\nFive Digits\r\n+---+--\r\n");
-  EXPECT_EQ(files(), (std::vector<std::string>{"MYBBS.CNF", "MYBBS.CTL", "MYBBS.QWP"}));
+  EXPECT_EQ(files(),
+            (std::vector<std::string>{"MYBBS.CNF", "MYBBS.CTL", "MYBBS.NDX", "MYBBS.QWP"}));
 }
 
 // The demo packet converts into a pad that the pad index reads message for message.
@@ -586,6 +593,8 @@ TEST_F(QwkImportTest, DamagedPacketsConvertWhatTheyCan) {
     if (c.packetDamage) c.packetDamage(packet);
     ASSERT_FALSE(gen::writePacket(packet, each.path()).empty());
     if (c.fileDamage) c.fileDamage(each.path());
+    run.k.session.padBase = "MYBBS";
+    run.k.session.padFile = "MYBBS.QWP";
 
     EXPECT_EQ(convertQwk(run.k, "MYBBS.QWP"), QwkImportResult::Converted);
     const std::string pad = each.read("MYBBS.QWP");
@@ -594,7 +603,96 @@ TEST_F(QwkImportTest, DamagedPacketsConvertWhatTheyCan) {
     }
     EXPECT_EQ(countOf(pad, " message #"), c.messages) << pad;
     EXPECT_FALSE(each.exists("MESSAGES.DAT"));
+    // The index taken down while the pad was written is the one the scan of the pad gives.
+    ASSERT_NE(run.k.session.recordedIndex, nullptr);
+    const auto [recorded, scanned] = recordedAndScannedIndex(run.k);
+    EXPECT_TRUE(recorded.opened);
+    EXPECT_EQ(recorded, scanned);
   }
+}
+
+// The index taken down during the conversion leaves what the scan of the pad leaves, byte for
+// byte; where the scan could read the pad otherwise than message by message, it is the scan
+// that builds the index.
+TEST_F(QwkImportTest, TheIndexRecordedWhileConvertingIsTheScannedOne) {
+  struct Case {
+    const char* name;
+    void (*shape)(gen::Packet&);
+    bool recorded;  // whether the recording serves, rather than the scan
+    bool cleanSubjects = false;
+    bool indexOnDisk = true;
+  };
+  const auto first = [](gen::Packet& p) -> gen::Message& { return p.conferences[0].messages[0]; };
+  static gen::Message& (*const firstOf)(gen::Packet&) = first;
+  const std::vector<Case> cases = {
+      {"the demo packet", [](gen::Packet& p) { p = gen::demoPacket(); }, true},
+      {"clean subjects, no summary file",
+       [](gen::Packet& p) { firstOf(p).subject = "Re: Subj: twice"; }, true, true, false},
+      {"replies, private and read marks, many lines",
+       [](gen::Packet& p) {
+         firstOf(p).replyTo = 7;
+         firstOf(p).status = '*';
+         firstOf(p).text = std::string(40, '\n') + "#1 # #\n";
+       },
+       true},
+      {"a header line inside a text",
+       [](gen::Packet& p) { firstOf(p).text = "a\nb\nc\nd\ne\nf\nNet message #9 from A to B\n"; },
+       false},
+      {"a header line in a subject",
+       [](gen::Packet& p) { firstOf(p).subject = "a message #1 from b to c"; }, false},
+      {"a header line that a long line splits off",
+       [](gen::Packet& p) {
+         firstOf(p).text = std::string(119, 'x') + "Net message #9 from A to B\n";
+       },
+       false},
+      {"a header mark cut by the piece boundary",
+       [](gen::Packet& p) {
+         firstOf(p).text = std::string(112, 'x') + " message #9 from A to B\n";
+       },
+       true},
+      {"a line end in a name",
+       [](gen::Packet& p) { firstOf(p).from = "A\n   Entered on , 99 lines"; }, false},
+      {"a first line too long to recognise the pad",
+       [](gen::Packet& p) { p.conferences[0].name = std::string(70, 'C'); }, false},
+      {"no message at all", [](gen::Packet& p) { p.conferences[0].messages.clear(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir each;
+    ReaderHarness run;
+    run.k.session.padBase = "MYBBS";
+    run.k.session.padFile = "MYBBS.QWP";
+    run.k.session.isQwk = true;
+    run.k.config.set(cfg::cleanSubjects, c.cleanSubjects ? 1 : 0);
+    run.k.config.set(cfg::indexOnDisk, c.indexOnDisk ? 1 : 0);
+    gen::Packet packet;
+    packet.conferences = {
+        {0, "Main Board", {msg(1, "One", "first\n"), msg(2, "Two", "second\n")}, {}, true}};
+    c.shape(packet);
+    ASSERT_FALSE(gen::writePacket(packet, each.path()).empty());
+    ASSERT_EQ(convertQwk(run.k, "MYBBS.QWP"), QwkImportResult::Converted);
+
+    EXPECT_EQ(run.k.session.recordedIndex != nullptr, c.recorded);
+    if (!c.recorded) continue;
+    const auto [recorded, scanned] = recordedAndScannedIndex(run.k);
+    EXPECT_TRUE(recorded.opened);
+    EXPECT_EQ(recorded.ndx.empty(), !c.indexOnDisk);
+    EXPECT_EQ(recorded, scanned);
+  }
+}
+
+// An index recorded for one set of header rules does not serve another: the scan builds it.
+TEST_F(QwkImportTest, ARecordedIndexServesOnlyTheRulesItWasTakenWith) {
+  gen::Packet packet;
+  packet.conferences = {{0, "Main Board", {msg(1, "Re: One", "a\n")}, {}, true}};
+  write(packet);
+  h.k.session.padFile = "MYBBS.QWP";
+  ASSERT_EQ(convert(), QwkImportResult::Converted);
+  ASSERT_NE(h.k.session.recordedIndex, nullptr);
+  h.k.config.set(cfg::cleanSubjects, h.k.config.on(cfg::cleanSubjects) ? 0 : 1);
+  const IndexSnapshot opened = openIndexSnapshot(h.k);
+  EXPECT_EQ(h.k.session.recordedIndex, nullptr);
+  EXPECT_EQ(opened.header.subject, h.k.config.on(cfg::cleanSubjects) ? "One" : "Re: One");
 }
 
 // The whole way: MYBBS.QWK picked in the download directory, unpacked by the real unzip,

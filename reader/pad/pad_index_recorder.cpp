@@ -1,0 +1,133 @@
+#include "reader/pad/pad_index_recorder.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "reader/kavrik.h"
+#include "reader/pad/header_grammar.h"
+#include "reader/pad/index_file.h"
+#include "reader/pad/read_flags.h"
+
+namespace kavrik {
+namespace {
+
+// As the scan reads the pad: pieces of at most 119 bytes, a line feed ending the piece
+// that holds it.
+constexpr std::size_t kScanPiece = 119;
+// The pad is recognised by its first line, read into 80 bytes.
+constexpr std::size_t kIdentifiedLine = 79;
+
+std::string_view pieceAt(std::string_view bytes, std::size_t at) {
+  const std::string_view rest = bytes.substr(at, kScanPiece);
+  const std::size_t newline = rest.find('\n');
+  return newline == std::string_view::npos ? rest : rest.substr(0, newline + 1);
+}
+
+// The piece of the scan that holds bytes[at], for a line that begins at or after from.
+std::string_view pieceHolding(std::string_view bytes, std::size_t from, std::size_t at) {
+  std::size_t lineStart = at;
+  while (lineStart > from && bytes[lineStart - 1] != '\n') --lineStart;
+  return pieceAt(bytes, lineStart + (at - lineStart) / kScanPiece * kScanPiece);
+}
+
+// Whether the scan finds at least count pieces in bytes: each line feed ends one, so does
+// every 119 bytes; only when both fall short are the pieces counted one by one.
+bool holdsPieces(std::string_view bytes, std::size_t count) {
+  if (count <= bytes.size() / kScanPiece) return true;
+  if (count <= static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'))) return true;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (at >= bytes.size()) return false;
+    at += pieceAt(bytes, at).size();
+  }
+  return true;
+}
+
+}  // namespace
+
+PadIndexRecorder::PadIndexRecorder(Kavrik& k, std::string_view padName)
+    : padName_(padName), grammar_(headerGrammar(k)), withSummary_(k.config.on(cfg::indexOnDisk)) {
+  // The scan reports a summary file it cannot write in its own words.
+  if (grammar_.omen || (withSummary_ && !summary_.create(summaryFileName(k.session)))) giveUp();
+}
+
+void PadIndexRecorder::add(std::uint64_t offset, std::string_view bytes) {
+  if (usable_ && !fits(offset, bytes)) giveUp();
+}
+
+void PadIndexRecorder::giveUp() {
+  usable_ = false;
+  summary_.discard();
+  offsets_ = {};
+}
+
+void PadIndexRecorder::finish() {
+  if (usable_ && summary_.active() && !summary_.finish()) giveUp();
+}
+
+bool PadIndexRecorder::fits(std::uint64_t offset, std::string_view bytes) {
+  // The scan takes a message only where the one before it ended, and stops at the limits
+  // of the offset table.
+  if (offset != end_ || offset > std::numeric_limits<std::uint32_t>::max() ||
+      offsets_.size() >= static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    return false;
+  }
+  const std::string_view first = pieceAt(bytes, 0);
+  if (!grammar::isPadHeaderLine(first)) return false;
+  const std::size_t firstLineEnd = bytes.find('\n');
+  if (firstLineEnd == std::string_view::npos) return false;
+  // Without a header line among its first lines the pad is not recognised at all.
+  if (offsets_.empty() && firstLineEnd + 1 > kIdentifiedLine) return false;
+
+  // The header lines as the scan hands them to the header reader; a header that reads on
+  // past its message would take lines of the next.
+  std::size_t at = firstLineEnd + 1;
+  bool ranOut = false;
+  const PadLineSource nextLine = [&](std::string_view& line) {
+    if (at >= bytes.size()) {
+      ranOut = true;
+      return false;
+    }
+    line = pieceAt(bytes, at);
+    at += line.size();
+    return true;
+  };
+  header_ = MessageHeader{};
+  const HeaderResult result = readPadHeaderLines(first, nextLine, grammar_, header_);
+  if (ranOut || result == HeaderResult::NotAMessage) return false;
+  // The scan passes over as many pieces as the line count says, from the second header
+  // line on: beyond this message they would hide the next one.
+  if (result == HeaderResult::Ok &&
+      !holdsPieces(bytes.substr(firstLineEnd + 1),
+                   static_cast<std::size_t>(std::max<int>(header_.lineCount, 0)))) {
+    return false;
+  }
+  // Any other piece that looks like a first header line would be a message of its own.
+  for (std::size_t hash = bytes.find('#', firstLineEnd + 1); hash != std::string_view::npos;
+       hash = bytes.find('#', hash + 1)) {
+    if (grammar::isPadHeaderLine(pieceHolding(bytes, firstLineEnd + 1, hash))) return false;
+  }
+  if (summary_.active() && !summary_.write(header_)) return false;
+  offsets_.push_back(static_cast<std::uint32_t>(offset));
+  end_ = offset + bytes.size();
+  return true;
+}
+
+bool PadIndexRecorder::fitsSession(const Kavrik& k, std::string_view padName) const {
+  return usable() && padName == padName_ && headerGrammar(k) == grammar_ &&
+         k.config.on(cfg::indexOnDisk) == withSummary_;
+}
+
+int PadIndexRecorder::take(Kavrik& k) {
+  SessionState& session = k.session;
+  clearAllReadFlags(session.readFlags);
+  const int count = static_cast<int>(offsets_.size());
+  session.messageOffsets = std::move(offsets_);
+  offsets_ = {};
+  usable_ = false;
+  k.header = header_;
+  return count;
+}
+
+}  // namespace kavrik
