@@ -17,6 +17,7 @@
 #include "reader/packets/qwk_control_file.h"
 #include "reader/packets/qwk_messages_file.h"
 #include "reader/packets/qwk_pad_writer.h"
+#include "reader/packets/qwk_text_block.h"
 #include "reader/pad/pad_index_recorder.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/message_box.h"
@@ -37,6 +38,7 @@ constexpr std::size_t kMaxConferenceDigits = 8;
 // processor time as the conversion of a big packet itself.
 constexpr int kPresentEvery = 64;
 constexpr std::int64_t kPresentIntervalMs = 100;
+constexpr std::size_t kHeaderLineFeeds = 6;
 
 // The pad is incomplete: MESSAGES.DAT and the conference index files stay, so that no
 // message is lost and the packet can be converted again once there is room.
@@ -81,24 +83,6 @@ void removePlantedLink(std::string_view padName) {
 // index build, which writes it again.)
 void forgetOldIndex(std::string_view padName) {
   platform::removeFile(std::string(padName.substr(0, padName.rfind('.'))) + ".IDX");
-}
-
-bool contains(std::string_view text, char c) {
-  return std::memchr(text.data(), c, text.size()) != nullptr;
-}
-
-int countOf(std::string_view text, char c) {
-  int count = 0;
-  for (std::size_t at = text.find(c); at != std::string_view::npos; at = text.find(c, at + 1)) {
-    ++count;
-  }
-  return count;
-}
-
-// What of a text block reaches the pad: the block is read into a cleared buffer and
-// written as a C string, so its text ends at its first NUL or where the read ended.
-std::string_view writtenText(std::string_view block) {
-  return block.substr(0, std::min(block.find('\0'), block.size()));
 }
 
 std::string renameReason(int error) {
@@ -167,7 +151,8 @@ class ConferenceCopier {
     const QwkHeader header = parseQwkHeader(header_);
     // The text is read twice, to count its lines and then to copy it, rather than held.
     const TextSurvey survey = surveyText(header.blocks - 1);
-    const std::string headerText = padHeaderText(header, conferenceName, survey.lineCount);
+    padHeaderText(header, conferenceName, survey.lineCount, headerText_);
+    const std::string_view headerText = headerText_;
     // The message is put together in one piece, in the pad's buffer when it fits there, so
     // that the index can be taken from its bytes as they go out.
     const std::size_t most = 2 * headerText.size() + 2 * qwkBlockSize * survey.blocks + 4;
@@ -176,16 +161,16 @@ class ConferenceCopier {
     char* const out = inPlace ? pad_.room(most) : large_.data();
     std::size_t length = withCrLf(headerText, out);
     for (int i = 0; i < survey.blocks; ++i) {
-      length +=
-          writePadText(writtenText(messages_.block(textOffset(i))), survey.plain, out + length);
+      length += writePadText(qwkTextBlock(messages_.block(textOffset(i))).text, survey.plain,
+                             out + length);
     }
     length += withCrLf("\n\n", out + length);
     const std::string_view bytes(out, length);
-    if (recorder_) {
-      // A line end inside a header field would move the header lines the scan reads.
-      if (countOf(headerText, '\n') != (header.replyTo.empty() ? 6 : 7)) recorder_->giveUp();
-      recorder_->add(pad_.written(), bytes);
-    }
+    // The header lines end in six line feeds at least, each 0xE3 of the text in one, and the
+    // message in two more.
+    if (recorder_)
+      recorder_->add(pad_.written(), bytes,
+                     kHeaderLineFeeds + static_cast<std::size_t>(survey.lineCount) + 2);
     if (inPlace) {
       pad_.commit(length);
     } else {
@@ -209,10 +194,9 @@ class ConferenceCopier {
       ++survey.blocks;
       // Only what the copy writes counts: a line end after a NUL is never written, and a
       // line count above the lines written would hide the next message from the index.
-      const std::string_view text = writtenText(block);
-      survey.lineCount += countOf(text, static_cast<char>(qwkLineEnd));
-      survey.plain =
-          survey.plain && !contains(text, '\n') && !contains(text, static_cast<char>(qwkFiller));
+      const QwkTextBlock text = qwkTextBlock(block);
+      survey.lineCount += text.lineEnds;
+      survey.plain = survey.plain && text.plain;
       if (block.size() < qwkBlockSize) break;
     }
     return survey;
@@ -256,6 +240,7 @@ class ConferenceCopier {
   QwkPadWriter& pad_;
   int& counter_;
   PadIndexRecorder* recorder_;
+  std::string headerText_;
   std::string large_;  // a message too large for the pad's buffer
   std::uint64_t headerOffset_ = 0;
   QwkBlock header_{};

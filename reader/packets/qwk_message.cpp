@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <limits>
 
 namespace kavrik {
@@ -76,15 +77,17 @@ QwkHeader parseQwkHeader(const QwkBlock& block) {
   header.replyTo = trimmedField(block, kReplyTo);
   // Much BBS software writes 0 here for a message that answers none; there is no message 0
   // to answer.
-  if (isZero(header.replyTo)) header.replyTo.clear();
+  if (isZero(header.replyTo)) header.replyTo = {};
   // Five characters hold at most 99999, so the value always fits.
   header.blocks = static_cast<int>(leadingNumber(field(block, kBlocks)));
   return header;
 }
 
-std::string padHeaderText(const QwkHeader& header, std::string_view conferenceName, int lineCount) {
-  std::string text;
-  text.reserve(200);
+void padHeaderText(const QwkHeader& header, std::string_view conferenceName, int lineCount,
+                   std::string& text) {
+  char lines[16];
+  const int linesLength = std::snprintf(lines, sizeof lines, "%d", lineCount);
+  text.clear();
   text.append(conferenceName)
       .append(" message #")
       .append(header.number)
@@ -98,7 +101,7 @@ std::string padHeaderText(const QwkHeader& header, std::string_view conferenceNa
       .append(" at ")
       .append(header.time)
       .append(", ")
-      .append(std::to_string(lineCount))
+      .append(lines, static_cast<std::size_t>(linesLength))
       .append(" lines.\n");
   if (!header.replyTo.empty()) {
     text.append("   Reply to msg # ").append(header.replyTo).append(".\n\n");
@@ -108,7 +111,6 @@ std::string padHeaderText(const QwkHeader& header, std::string_view conferenceNa
   text.append("Subject: ").append(header.subject).append("\n");
   const std::size_t underline = std::min(header.subject.size() + 9, kUnderlineMax);
   text.append(underline, '=').append("\n\n");
-  return text;
 }
 
 std::uint32_t mbfToLong(std::span<const std::uint8_t, 4> bytes) {

@@ -31,11 +31,11 @@ std::string_view pieceHolding(std::string_view bytes, std::size_t from, std::siz
   return pieceAt(bytes, lineStart + (at - lineStart) / kScanPiece * kScanPiece);
 }
 
-// Whether the scan finds at least count pieces in bytes: each line feed ends one, so does
-// every 119 bytes; only when both fall short are the pieces counted one by one.
-bool holdsPieces(std::string_view bytes, std::size_t count) {
-  if (count <= bytes.size() / kScanPiece) return true;
-  if (count <= static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'))) return true;
+// Whether the scan finds at least count pieces in bytes, which hold at least lineFeeds line
+// feeds: each line feed ends a piece, so do every 119 bytes; only when both fall short are
+// the pieces counted one by one.
+bool holdsPieces(std::string_view bytes, std::size_t lineFeeds, std::size_t count) {
+  if (count <= lineFeeds || count <= bytes.size() / kScanPiece) return true;
   std::size_t at = 0;
   for (std::size_t i = 0; i < count; ++i) {
     if (at >= bytes.size()) return false;
@@ -52,8 +52,8 @@ PadIndexRecorder::PadIndexRecorder(Kavrik& k, std::string_view padName)
   if (grammar_.omen || (withSummary_ && !summary_.create(summaryFileName(k.session)))) giveUp();
 }
 
-void PadIndexRecorder::add(std::uint64_t offset, std::string_view bytes) {
-  if (usable_ && !fits(offset, bytes)) giveUp();
+void PadIndexRecorder::add(std::uint64_t offset, std::string_view bytes, std::size_t lineFeeds) {
+  if (usable_ && !fits(offset, bytes, lineFeeds)) giveUp();
 }
 
 void PadIndexRecorder::giveUp() {
@@ -66,7 +66,7 @@ void PadIndexRecorder::finish() {
   if (usable_ && summary_.active() && !summary_.finish()) giveUp();
 }
 
-bool PadIndexRecorder::fits(std::uint64_t offset, std::string_view bytes) {
+bool PadIndexRecorder::fits(std::uint64_t offset, std::string_view bytes, std::size_t lineFeeds) {
   // The scan takes a message only where the one before it ended, and stops at the limits
   // of the offset table.
   if (offset != end_ || offset > std::numeric_limits<std::uint32_t>::max() ||
@@ -99,7 +99,7 @@ bool PadIndexRecorder::fits(std::uint64_t offset, std::string_view bytes) {
   // The scan passes over as many pieces as the line count says, from the second header
   // line on: beyond this message they would hide the next one.
   if (result == HeaderResult::Ok &&
-      !holdsPieces(bytes.substr(firstLineEnd + 1),
+      !holdsPieces(bytes.substr(firstLineEnd + 1), lineFeeds - 1,
                    static_cast<std::size_t>(std::max<int>(header_.lineCount, 0)))) {
     return false;
   }

@@ -25,8 +25,9 @@ class PadIndexRecorder {
   PadIndexRecorder(Kavrik& k, std::string_view padName);
 
   // One message as it was written to the pad at offset: its bytes from the first header
-  // line to the blank lines after its text.
-  void add(std::uint64_t offset, std::string_view bytes);
+  // line to the blank lines after its text, of which the writer knows that at least
+  // lineFeeds (1 at least) are line feeds.
+  void add(std::uint64_t offset, std::string_view bytes, std::size_t lineFeeds);
   // Something was written that the recorder cannot follow.
   void giveUp();
   // The pad is complete: PADBASE.NDX is put in place (an index build writes it anew
@@ -44,7 +45,7 @@ class PadIndexRecorder {
   int take(Kavrik& k);
 
  private:
-  bool fits(std::uint64_t offset, std::string_view bytes);
+  bool fits(std::uint64_t offset, std::string_view bytes, std::size_t lineFeeds);
 
   std::string padName_;
   HeaderGrammar grammar_;
