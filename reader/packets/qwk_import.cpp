@@ -205,20 +205,9 @@ class ConferenceCopier {
   // One text block as it lies in the pad: line ends (0xE3, and a stray LF as the text mode
   // would) written as CR LF and fillers as blanks; at most twice its size.
   static std::size_t writePadText(std::string_view text, bool plain, char* out) {
-    std::size_t length = 0;
     // Nearly every message holds nothing but characters and line ends: those go in runs.
-    if (plain) {
-      while (!text.empty()) {
-        const std::size_t run = std::min(text.find(static_cast<char>(qwkLineEnd)), text.size());
-        std::memcpy(out + length, text.data(), run);
-        length += run;
-        if (run == text.size()) break;
-        out[length++] = '\r';
-        out[length++] = '\n';
-        text.remove_prefix(run + 1);
-      }
-      return length;
-    }
+    if (plain) return withCrLf(text, out, static_cast<char>(qwkLineEnd));
+    std::size_t length = 0;
     for (const char c : text) {
       const auto byte = static_cast<std::uint8_t>(c);
       if (byte == qwkLineEnd || c == '\n') {

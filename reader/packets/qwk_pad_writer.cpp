@@ -8,10 +8,10 @@ namespace kavrik {
 
 namespace {}  // namespace
 
-std::size_t withCrLf(std::string_view text, char* out) {
+std::size_t withCrLf(std::string_view text, char* out, char lineEnd) {
   std::size_t length = 0;
   while (!text.empty()) {
-    const std::size_t newline = std::min(text.find('\n'), text.size());
+    const std::size_t newline = std::min(text.find(lineEnd), text.size());
     std::memcpy(out + length, text.data(), newline);
     length += newline;
     if (newline == text.size()) break;

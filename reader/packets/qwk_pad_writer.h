@@ -51,8 +51,8 @@ class QwkPadWriter {
   bool ok_ = true;
 };
 
-// Text as a DOS text file holds it, every LF as CR LF, into out (which has room for twice
-// its size); the length written.
-std::size_t withCrLf(std::string_view text, char* out);
+// Text as a DOS text file holds it, every line end (LF, or 0xE3 in a QWK text) as CR LF,
+// into out (which has room for twice its size); the length written.
+std::size_t withCrLf(std::string_view text, char* out, char lineEnd = '\n');
 
 }  // namespace kavrik
