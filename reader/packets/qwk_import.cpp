@@ -14,8 +14,12 @@
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
 #include "reader/packets/qwk_control_file.h"
+#include "reader/packets/qwk_headers_file.h"
+#include "reader/packets/qwk_long_fields.h"
 #include "reader/packets/qwk_messages_file.h"
 #include "reader/packets/qwk_pad_writer.h"
+#include "reader/packets/qwk_utf8.h"
+#include "reader/packets/qwke_lines.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/message_box.h"
 #include "reader/ui/status_line.h"
@@ -25,6 +29,9 @@ namespace kavrik {
 namespace {
 
 constexpr std::string_view kMessagesName = "MESSAGES.DAT";
+constexpr std::string_view kHeadersName = "HEADERS.DAT";
+// A packet that brings it shows that its BBS reads the QWKE lines of replies.
+constexpr std::string_view kToReaderName = "TOREADER.EXT";
 constexpr std::size_t kIndexRecordSize = 5;
 // Conference index files are named by the conference number: 000.NDX, 1001.NDX,
 // 10001.NDX. Any name part of digits that a DOS name can hold is taken.
@@ -115,11 +122,24 @@ std::string renameReason(int error) {
   }
 }
 
+// The note that the reply packet reads: written when this packet showed that its BBS reads
+// QWKE lines, and gone when it did not, whatever an earlier packet showed.
+void noteQwkeReader(std::string_view padName, bool readsQwke) {
+  const std::string note = qwkeNoteName(padName.substr(0, padName.rfind('.')));
+  if (!readsQwke) {
+    platform::removeFile(note);
+    return;
+  }
+  platform::FilePtr file = platform::openFile(note, "wb");
+  if (file) std::fputs("QWKE\r\n", file.get());
+}
+
 // Copies the messages of one conference into the pad.
 class ConferenceCopier {
  public:
-  ConferenceCopier(Kavrik& k, QwkMessagesFile& messages, QwkPadWriter& pad, int& counter)
-      : k_(k), messages_(messages), pad_(pad), counter_(counter) {}
+  ConferenceCopier(Kavrik& k, QwkMessagesFile& messages, QwkHeadersFile& headers, QwkPadWriter& pad,
+                   int& counter)
+      : k_(k), messages_(messages), headers_(headers), pad_(pad), counter_(counter) {}
 
   // False when the pad could not take what was written to it.
   bool copy(std::FILE* index, const std::string& conferenceName) {
@@ -157,38 +177,96 @@ class ConferenceCopier {
   }
 
   void copyMessage(const std::string& conferenceName) {
-    const QwkHeader header = parseQwkHeader(header_);
+    QwkHeader header = parseQwkHeader(header_);
+    extendHeader(header);
     // The text is read twice, to count its lines and then to copy it, rather than held.
     const TextSurvey survey = surveyText(header.blocks - 1);
     pad_.writeText(padHeaderText(header, conferenceName, survey.lineCount));
+    std::size_t skip = shape_.skip;
+    Utf8ToCp437 utf8;
     for (int i = 0; i < survey.blocks; ++i) {
-      writePadText(writtenText(messages_.block(textOffset(i))), survey.plain);
+      const std::string_view text = textAfter(writtenText(messages_.block(textOffset(i))), skip);
+      if (survey.utf8) {
+        writeUtf8Text(text, utf8);
+      } else {
+        writePadText(text, survey.plain);
+      }
     }
     pad_.writeText("\n\n");
+  }
+
+  // The whole subject and names where the packet has them, and what that makes of the text.
+  void extendHeader(QwkHeader& header) {
+    const int textBlocks = header.blocks - 1;
+    const QwkeLines qwke = takeQwkeLines(
+        [this](int i) { return writtenText(messages_.block(textOffset(i))); }, textBlocks);
+    std::optional<QwkHeadersSection> section;
+    if (headers_.isOpen()) section = headers_.section(headerOffset_);
+    shape_ = {};
+    // Packets without either convert exactly as they always have.
+    if (section || qwke.length > 0) shape_ = applyLongFields(header, section, qwke);
   }
 
   struct TextSurvey {
     int blocks = 0;     // read, the last possibly short
     int lineCount = 0;  // the line ends written
     bool plain = true;  // nothing but characters and 0xE3 line ends
+    bool utf8 = false;  // UTF-8 to be turned into CP437
   };
+
+  // What is left of a block's text once the QWKE lines (skip bytes of the text) are out.
+  static std::string_view textAfter(std::string_view text, std::size_t& skip) {
+    const std::size_t taken = std::min(skip, text.size());
+    skip -= taken;
+    return text.substr(taken);
+  }
+
+  // Hands the text between line ends to the converter; the CP437 text with its line ends
+  // and fillers, as the pad holds them, goes to out when given.
+  static void decodeUtf8Text(std::string_view text, Utf8ToCp437& converter, std::string* out) {
+    for (;;) {
+      const std::size_t end = text.find_first_of("\xE3\n\x1A");
+      converter.add(text.substr(0, end), out);
+      if (end == std::string_view::npos) return;
+      if (text[end] == '\x1A') {
+        // A filler is a blank, and no part of a character.
+        converter.lineEnd();
+        if (out) out->push_back(' ');
+      } else {
+        converter.lineEnd();
+        if (out) out->append("\r\n");
+      }
+      text.remove_prefix(end + 1);
+    }
+  }
+
+  void writeUtf8Text(std::string_view text, Utf8ToCp437& converter) {
+    std::string out;
+    decodeUtf8Text(text, converter, &out);
+    std::memcpy(pad_.room(out.size()), out.data(), out.size());
+    pad_.commit(out.size());
+  }
 
   // Reads up to wanted text blocks; a block count beyond the end of MESSAGES.DAT stops
   // there.
   TextSurvey surveyText(int wanted) {
     TextSurvey survey;
+    std::size_t skip = shape_.skip;
+    Utf8ToCp437 utf8;
     while (survey.blocks < wanted) {
       const std::string_view block = messages_.block(textOffset(survey.blocks));
       if (block.empty()) break;
       ++survey.blocks;
       // Only what the copy writes counts: a line end after a NUL is never written, and a
       // line count above the lines written would hide the next message from the index.
-      const std::string_view text = writtenText(block);
+      const std::string_view text = textAfter(writtenText(block), skip);
       survey.lineCount += countOf(text, static_cast<char>(qwkLineEnd));
       survey.plain =
           survey.plain && !contains(text, '\n') && !contains(text, static_cast<char>(qwkFiller));
+      if (shape_.utf8 && utf8.valid()) decodeUtf8Text(text, utf8, nullptr);
       if (block.size() < qwkBlockSize) break;
     }
+    survey.utf8 = shape_.utf8 && utf8.lineEnd();
     return survey;
   }
 
@@ -229,10 +307,12 @@ class ConferenceCopier {
 
   Kavrik& k_;
   QwkMessagesFile& messages_;
+  QwkHeadersFile& headers_;
   QwkPadWriter& pad_;
   int& counter_;
   std::uint64_t headerOffset_ = 0;
   QwkBlock header_{};
+  QwkTextShape shape_;
 };
 
 // Steps 6 and 7 after the messages: the conference file when there is none, and
@@ -282,8 +362,9 @@ QwkImportResult convertQwk(Kavrik& k, std::string_view padName) {
   }
 
   showStatus(k, "Scanning conferences...");
+  QwkHeadersFile headers(kHeadersName);
   int counter = 0;
-  ConferenceCopier copier(k, messages, pad, counter);
+  ConferenceCopier copier(k, messages, headers, pad, counter);
   // The index files of the conferences converted; they go only once the pad is safely
   // written.
   std::vector<std::string> converted;
@@ -309,7 +390,11 @@ QwkImportResult convertQwk(Kavrik& k, std::string_view padName) {
 
   const QwkImportResult result = keepControlFile(k, control, padName);
   if (result != QwkImportResult::Converted) return result;
+  noteQwkeReader(padName, headers.isOpen() || platform::fileExists(kToReaderName));
   platform::removeFile(kMessagesName);
+  // Left here, they would be taken for the next packet's, which may come without them.
+  platform::removeFile(kHeadersName);
+  platform::removeFile(kToReaderName);
   return QwkImportResult::Converted;
 }
 

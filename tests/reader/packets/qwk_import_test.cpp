@@ -14,6 +14,7 @@
 
 #include "reader/packets/qwk_pad_writer.h"
 #include "reader/pad/pad_index.h"
+#include "tests/reader/packets/qwk_packet_support.h"
 #include "tests/reader/reader_fixture.h"
 #include "tests/reader/session/session_scenario.h"
 #include "tests/support/temp_dir.h"
@@ -23,24 +24,6 @@ namespace kavrik::test {
 namespace {
 
 namespace gen = qwkgen;
-
-// The pad is a DOS text file: every LF of the expected text lies on disk as CR LF.
-std::string crlf(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
-gen::Message msg(std::uint32_t number, std::string subject, std::string text) {
-  gen::Message m;
-  m.number = number;
-  m.subject = std::move(subject);
-  m.text = std::move(text);
-  return m;
-}
 
 int countOf(const std::string& text, std::string_view what) {
   int count = 0;
@@ -234,10 +217,10 @@ TEST_F(QwkImportTest, KeepsControlFileAndWritesConferenceFile) {
   EXPECT_EQ(convert(), QwkImportResult::Converted);
   EXPECT_EQ(dir.read("MYBBS.CTL"), control);
   EXPECT_EQ(dir.read("MYBBS.CNF"), "Test BBS\r\nMain Board\r\n+---+--\r\nChat Room\r\n+---+--\r\n");
-  // The binary files used are gone; everything else the packet brought stays.
-  EXPECT_EQ(files(),
-            (std::vector<std::string>{"DOOR.ID", "HEADERS.DAT", "MYBBS.CNF", "MYBBS.CTL",
-                                      "MYBBS.QWP", "PERSONAL.NDX", "TOREADER.EXT", "VOTING.DAT"}));
+  // The files used are gone; everything else the packet brought stays. The packet showed
+  // that its BBS reads QWKE lines, and the note of it stays for the replies.
+  EXPECT_EQ(files(), (std::vector<std::string>{"DOOR.ID", "MYBBS.CNF", "MYBBS.CTL", "MYBBS.QWE",
+                                               "MYBBS.QWP", "PERSONAL.NDX", "VOTING.DAT"}));
 }
 
 TEST_F(QwkImportTest, ANulEndsAConferenceName) {
