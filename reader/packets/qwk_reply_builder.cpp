@@ -9,6 +9,7 @@
 #include "reader/kavrik.h"
 #include "reader/packets/qwk_control_file.h"
 #include "reader/packets/qwk_reply_blocks.h"
+#include "reader/packets/qwke_lines.h"
 #include "reader/packets/return_packet_steps.h"
 #include "reader/packets/return_packets.h"
 #include "reader/pad/pad_notices.h"
@@ -28,7 +29,7 @@ constexpr int kNeededDelayMs = 800;
 bool writeReplyMessages(Kavrik& k, std::string_view msgPath, std::string_view padBase,
                         std::string_view yourName, std::vector<std::string>& packed);
 bool writeOneReply(Kavrik& k, const ReplyRecord& record, QwkControlFile& control,
-                   std::string_view yourName, std::FILE* packet);
+                   std::string_view yourName, bool qwke, std::FILE* packet);
 
 }  // namespace
 
@@ -72,6 +73,9 @@ bool writeReplyMessages(Kavrik& k, std::string_view msgPath, std::string_view pa
   const std::string first = qwkReplyFirstBlock(control.bbsIdLine());
   bool written = std::fwrite(first.data(), 1, first.size(), packet.get()) == first.size();
 
+  // Whole subjects and receivers go as QWKE lines only to a BBS whose packet showed that
+  // it reads them; any other would show them as text.
+  const bool qwke = platform::fileExists(qwkeNoteName(padBase));
   ReplyIndexReader index(replyIndexName(padBase));
   ReplyRecord record;
   for (ReadRecordResult read; written && (read = index.next(record)) != ReadRecordResult::End;) {
@@ -85,7 +89,7 @@ bool writeReplyMessages(Kavrik& k, std::string_view msgPath, std::string_view pa
       builderFailure(k, "Error in .IDR file. Header mismatch", pressAnyKeyText);
       return false;
     }
-    if (!writeOneReply(k, record, control, yourName, packet.get())) return false;
+    if (!writeOneReply(k, record, control, yourName, qwke, packet.get())) return false;
     packed.push_back(record.filePath);
   }
   // A full disk often shows only when the buffers go out.
@@ -98,14 +102,15 @@ bool writeReplyMessages(Kavrik& k, std::string_view msgPath, std::string_view pa
 }
 
 bool writeOneReply(Kavrik& k, const ReplyRecord& record, QwkControlFile& control,
-                   std::string_view yourName, std::FILE* packet) {
+                   std::string_view yourName, bool qwke, std::FILE* packet) {
   const std::optional<std::string> conference = control.conferenceNumberLine(record.conference);
   if (!conference) {
     builderFailure(k, "Error in .CTL file. Conference " + record.conference + " not found",
                    pressAnyKeyText);
     return false;
   }
-  const std::optional<std::uint64_t> textLength = qwkReplyTextLength(record.filePath);
+  const std::string lead = qwke ? qwkeReplyLines(record.receiver, record.subject) : "";
+  const std::optional<std::uint64_t> textLength = qwkReplyTextLength(record.filePath, lead);
   if (!textLength) {
     builderFailure(k, "Could not open " + record.filePath + " for reading", pressAnyKeyText);
     return false;
@@ -120,7 +125,7 @@ bool writeOneReply(Kavrik& k, const ReplyRecord& record, QwkControlFile& control
   header.blocks = qwkReplyBlockCount(*textLength);
   const std::string block = qwkReplyHeaderBlock(header);
   if (std::fwrite(block.data(), 1, block.size(), packet) != block.size() ||
-      !writeQwkReplyText(record.filePath, packet)) {
+      !writeQwkReplyText(record.filePath, lead, packet)) {
     builderFailure(k, "Could not write to .MSG file", pressAnyKeyText);
     return false;
   }

@@ -7,6 +7,7 @@
 #include "common/text_conversions.h"
 #include "platform/dos_path.h"
 #include "platform/private_directory.h"
+#include "reader/packets/qwke_lines.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/message_box.h"
 #include "reader/ui/status_line.h"
@@ -63,8 +64,9 @@ bool mayComeFromPacket(std::string_view name, std::string_view padBase) {
   if (!hasDosNameCharactersOnly(name)) return false;
   const std::string upper = common::upperCase(name);
   const std::string_view extension = extensionOf(upper);
-  // The user's own state: configurations, reply indexes and a conference file already made.
-  if (extension == ".CFG" || extension == ".IDR") return false;
+  // The user's own state: configurations, reply indexes, the import's notes and a
+  // conference file already made.
+  if (extension == ".CFG" || extension == ".IDR" || extension == qwkeNoteExtension) return false;
   if (extension == ".CNF" && platform::fileExists(upper)) return false;
   return !isIndexFileOfPad(upper, padBase);
 }

@@ -138,7 +138,8 @@ TEST_F(UnpackTest, APlainPadIsCopiedInDosTextMode) {
 void writeHostileUnpacker(const TempDir& dir) {
   dir.write("hostile",
             "#!/bin/sh\n"
-            "for f in KAVRIK.CFG MYBBS.CFG MYBBS.IDR MYBBS.IDX MYBBS.NDX OLD.IDX MINE.CNF; do\n"
+            "for f in KAVRIK.CFG MYBBS.CFG MYBBS.IDR MYBBS.IDX MYBBS.NDX OLD.IDX MINE.CNF \\\n"
+            "         MYBBS.QWE other.qwe; do\n"
             "  echo planted > $f; done\n"
             "for f in MYBBS CONTROL.DAT 000.NDX OMEN12.IDX NEW.CNF newfiles.dat; do\n"
             "  echo packet > $f; done\n"
@@ -170,7 +171,7 @@ TEST_F(UnpackTest, AnArchiveCannotReplaceTheUsersFiles) {
   EXPECT_EQ(unpack("DL/MYBBS.ZIP"), unpackDone);
   EXPECT_EQ(h.console.keysLeft(), 0u);
   // Named once, as many as the box holds.
-  EXPECT_TRUE(onScreen("Not unpacked: .profile, A\\KAVRIK.CFG, HARD.DAT, HARD2.DAT and 10 more"))
+  EXPECT_TRUE(onScreen("Not unpacked: .profile, A\\KAVRIK.CFG, HARD.DAT, HARD2.DAT and 12 more"))
       << h.console.screen().dump();
 
   // The packet's own files arrive; an old one of another case is replaced, not doubled.
@@ -183,8 +184,10 @@ TEST_F(UnpackTest, AnArchiveCannotReplaceTheUsersFiles) {
   EXPECT_EQ(dir.read("KAVRIK.CFG"), userConfig);
   EXPECT_EQ(dir.read("OLD.IDX"), "its flags\n");
   EXPECT_EQ(dir.read("MINE.CNF"), "my conferences\n");
-  for (const char* name : {"MYBBS.CFG", "MYBBS.IDR", "MYBBS.IDX", "MYBBS.NDX", ".profile",
-                           "LINK.DAT", "PIPE.DAT", "SUB", "HARD.DAT", "HARD2.DAT"}) {
+  // A note that the BBS reads QWKE lines comes only from the import, never from a packet.
+  for (const char* name :
+       {"MYBBS.CFG", "MYBBS.IDR", "MYBBS.IDX", "MYBBS.NDX", "MYBBS.QWE", "other.qwe", ".profile",
+        "LINK.DAT", "PIPE.DAT", "SUB", "HARD.DAT", "HARD2.DAT"}) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir.path() / name)))
         << name;
   }
