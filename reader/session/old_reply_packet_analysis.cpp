@@ -1,13 +1,16 @@
 // A QWK reply packet PADBASE.REP back into reply files and a reply index.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/dos_text_reader.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
+#include "reader/packets/qwke_lines.h"
 #include "reader/replies/reply_index.h"
 #include "reader/session/old_packet_analysis.h"
 #include "reader/ui/status_line.h"
@@ -19,6 +22,11 @@ constexpr std::size_t kBlock = 128;
 constexpr std::size_t kCtlLineChars = 78;
 constexpr int kCtlHeadLines = 11;
 constexpr char kQwkLineEnd = '\xe3';
+// What a reply index line holds of a receiver and of a subject.
+constexpr std::size_t kReceiverChars = 39;
+constexpr std::size_t kSubjectChars = 60;
+// The QWKE lines of a reply lie within its first kilobyte.
+constexpr long kQwkeBlocks = 8;
 
 using Block = std::array<char, kBlock>;
 
@@ -73,19 +81,51 @@ std::optional<std::string> conferenceName(const std::string& ctlPath, long numbe
   return std::nullopt;
 }
 
+// The QWKE lines that open a reply's text (a whole receiver or subject the header block
+// cuts), read ahead of the copy.
+QwkeLines leadingQwkeLines(std::FILE* messages, long textBlocks) {
+  const off_t start = ftello(messages);
+  std::vector<Block> blocks;
+  blocks.reserve(kQwkeBlocks);
+  const auto text = [&](int i) -> std::string_view {
+    while (blocks.size() <= static_cast<std::size_t>(i)) {
+      Block block{};
+      if (!readBlock(messages, block)) return {};
+      blocks.push_back(block);
+    }
+    const std::string_view bytes(blocks[i].data(), kBlock);
+    return bytes.substr(0, std::min(bytes.find('\0'), kBlock));
+  };
+  const QwkeLines lines = takeQwkeLines(text, static_cast<int>(std::min(textBlocks, kQwkeBlocks)));
+  fseeko(messages, start, SEEK_SET);
+  return lines;
+}
+
 enum class CopyResult { Done, CutShort };
 
-// The text blocks of one reply into its file: E3h becomes a line feed, a NUL ends a block.
-CopyResult copyText(std::FILE* messages, std::FILE* reply, long textBlocks) {
+// The text blocks of one reply into its file, without its first skip bytes (its QWKE
+// lines): E3h becomes a line feed, a NUL ends a block.
+CopyResult copyText(std::FILE* messages, std::FILE* reply, long textBlocks, std::size_t skip) {
   Block block{};
   for (long b = 0; b < textBlocks; ++b) {
     if (!readBlock(messages, block)) return CopyResult::CutShort;
     for (const char c : block) {
       if (c == '\0') break;
+      if (skip > 0) {
+        --skip;
+        continue;
+      }
       std::fputc(c == kQwkLineEnd ? '\n' : c, reply);
     }
   }
   return CopyResult::Done;
+}
+
+// The field as the reply index keeps it: the whole text from its QWKE line when there is
+// one, else the header block's.
+std::string wholeField(const std::string& qwke, std::string blockField, std::size_t chars) {
+  if (qwke.empty()) return blockField;
+  return qwke.substr(0, chars);
 }
 
 }  // namespace
@@ -136,13 +176,15 @@ int analyseOldReplyPacket(Kavrik& k, std::string_view padBase, std::string_view 
 
     const std::optional<long> blocks = numberField(header, 116, 6);
     const bool countValid = blocks && *blocks >= 1;
-    const CopyResult copied =
-        countValid ? copyText(messages.get(), reply.get(), *blocks - 1) : CopyResult::CutShort;
+    const QwkeLines qwke = countValid ? leadingQwkeLines(messages.get(), *blocks - 1) : QwkeLines{};
+    const CopyResult copied = countValid
+                                  ? copyText(messages.get(), reply.get(), *blocks - 1, qwke.length)
+                                  : CopyResult::CutShort;
     std::fputs("\n\n", reply.get());
-    const std::string receiver = field(header, 21, 25);
+    const std::string receiver = wholeField(qwke.to, field(header, 21, 25), kReceiverChars);
     if (isReply) record.append(reference).append(" ");
     record.append(receiver).append("\n");
-    record += field(header, 71, 25) + "\n";
+    record += wholeField(qwke.subject, field(header, 71, 25), kSubjectChars) + "\n";
     record += header[0] == '+' ? "y\n" : "n\n";
     std::fputs(record.c_str(), index.get());
     if (copied == CopyResult::CutShort) {

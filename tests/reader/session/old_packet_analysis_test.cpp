@@ -91,6 +91,21 @@ TEST_F(OldPacketAnalysis, QwkRepliesComeBackAsReplyFilesAndIndex) {
   EXPECT_FALSE(dir.exists("UP/MYBBS.MSG"));
 }
 
+// A whole receiver and subject that went as QWKE lines come back into the reply index, and
+// the lines leave the text.
+TEST_F(OldPacketAnalysis, QwkeLinesComeBackIntoTheIndex) {
+  KAVRIK_REQUIRE_ARCHIVER("zip");
+  dir.write("MYBBS.CTL", kControlFile);
+  const std::string receiver = "Alexandra Konstantinopoulou";
+  const std::string subject = "A subject of exactly forty characters...";
+  packQwk({{' ', 0, receiver.substr(0, 25), subject.substr(0, 25), "",
+            "To: " + receiver + "\nSubject: " + subject + "\nHello.\n"}});
+  EXPECT_EQ(qwk(), 0);
+  EXPECT_EQ(dir.read("MYBBS.IDR"),
+            "** ENTER\nGeneral\n" + up(1) + "\n" + receiver + "\n" + subject + "\nn\n");
+  EXPECT_EQ(dir.read("UP/MYBBS.1"), "Hello.\n\n\n");
+}
+
 TEST_F(OldPacketAnalysis, QwkFailuresAreReportedAndKeepThePacket) {
   KAVRIK_REQUIRE_ARCHIVER("zip");
   struct Case {
