@@ -123,9 +123,9 @@ CopyResult copyText(std::FILE* messages, std::FILE* reply, long textBlocks, std:
 
 // The field as the reply index keeps it: the whole text from its QWKE line when there is
 // one, else the header block's.
-std::string wholeField(const std::string& qwke, std::string blockField, std::size_t chars) {
-  if (qwke.empty()) return blockField;
-  return qwke.substr(0, chars);
+std::string wholeField(const std::string& line, std::string blockField, std::size_t chars) {
+  if (line.empty()) return blockField;
+  return line.substr(0, chars);
 }
 
 }  // namespace
@@ -151,6 +151,8 @@ int analyseOldReplyPacket(Kavrik& k, std::string_view padBase, std::string_view 
     return analysis::fail(k, "Could not open " + ctlName + " for reading");
   }
 
+  // The reply packet began its texts with QWKE lines only for a BBS noted to read them.
+  const bool qwke = platform::fileExists(platform::joinPath(session, qwkeNoteName(base)));
   Block header{};
   // The first block carries the BBS ID or name; neither is needed here.
   readBlock(messages.get(), header);
@@ -176,15 +178,16 @@ int analyseOldReplyPacket(Kavrik& k, std::string_view padBase, std::string_view 
 
     const std::optional<long> blocks = numberField(header, 116, 6);
     const bool countValid = blocks && *blocks >= 1;
-    const QwkeLines qwke = countValid ? leadingQwkeLines(messages.get(), *blocks - 1) : QwkeLines{};
+    const QwkeLines lines =
+        countValid && qwke ? leadingQwkeLines(messages.get(), *blocks - 1) : QwkeLines{};
     const CopyResult copied = countValid
-                                  ? copyText(messages.get(), reply.get(), *blocks - 1, qwke.length)
+                                  ? copyText(messages.get(), reply.get(), *blocks - 1, lines.length)
                                   : CopyResult::CutShort;
     std::fputs("\n\n", reply.get());
-    const std::string receiver = wholeField(qwke.to, field(header, 21, 25), kReceiverChars);
+    const std::string receiver = wholeField(lines.to, field(header, 21, 25), kReceiverChars);
     if (isReply) record.append(reference).append(" ");
     record.append(receiver).append("\n");
-    record += wholeField(qwke.subject, field(header, 71, 25), kSubjectChars) + "\n";
+    record += wholeField(lines.subject, field(header, 71, 25), kSubjectChars) + "\n";
     record += header[0] == '+' ? "y\n" : "n\n";
     std::fputs(record.c_str(), index.get());
     if (copied == CopyResult::CutShort) {

@@ -91,11 +91,12 @@ TEST_F(OldPacketAnalysis, QwkRepliesComeBackAsReplyFilesAndIndex) {
   EXPECT_FALSE(dir.exists("UP/MYBBS.MSG"));
 }
 
-// A whole receiver and subject that went as QWKE lines come back into the reply index, and
-// the lines leave the text.
+// A whole receiver and subject that went as QWKE lines to a BBS noted to read them come
+// back into the reply index, and the lines leave the text.
 TEST_F(OldPacketAnalysis, QwkeLinesComeBackIntoTheIndex) {
   KAVRIK_REQUIRE_ARCHIVER("zip");
   dir.write("MYBBS.CTL", kControlFile);
+  dir.write("MYBBS.QWE", "QWKE\r\n");
   const std::string receiver = "Alexandra Konstantinopoulou";
   const std::string subject = "A subject of exactly forty characters...";
   packQwk({{' ', 0, receiver.substr(0, 25), subject.substr(0, 25), "",
