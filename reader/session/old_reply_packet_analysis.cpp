@@ -96,7 +96,7 @@ QwkeLines leadingQwkeLines(std::FILE* messages, long textBlocks) {
     const std::string_view bytes(blocks[i].data(), kBlock);
     return bytes.substr(0, std::min(bytes.find('\0'), kBlock));
   };
-  const QwkeLines lines = takeQwkeLines(text, static_cast<int>(std::min(textBlocks, kQwkeBlocks)));
+  QwkeLines lines = takeQwkeLines(text, static_cast<int>(std::min(textBlocks, kQwkeBlocks)));
   fseeko(messages, start, SEEK_SET);
   return lines;
 }
