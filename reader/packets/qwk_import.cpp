@@ -221,28 +221,9 @@ class ConferenceCopier {
     return text.substr(taken);
   }
 
-  // Hands the text between line ends to the converter; the CP437 text with its line ends
-  // and fillers, as the pad holds them, goes to out when given.
-  static void decodeUtf8Text(std::string_view text, Utf8ToCp437& converter, std::string* out) {
-    for (;;) {
-      const std::size_t end = text.find_first_of("\xE3\n\x1A");
-      converter.add(text.substr(0, end), out);
-      if (end == std::string_view::npos) return;
-      if (text[end] == '\x1A') {
-        // A filler is a blank, and no part of a character.
-        converter.lineEnd();
-        if (out) out->push_back(' ');
-      } else {
-        converter.lineEnd();
-        if (out) out->append("\r\n");
-      }
-      text.remove_prefix(end + 1);
-    }
-  }
-
   void writeUtf8Text(std::string_view text, Utf8ToCp437& converter) {
     std::string out;
-    decodeUtf8Text(text, converter, &out);
+    converter.addQwkText(text, &out);
     std::memcpy(pad_.room(out.size()), out.data(), out.size());
     pad_.commit(out.size());
   }
@@ -263,7 +244,7 @@ class ConferenceCopier {
       survey.lineCount += countOf(text, static_cast<char>(qwkLineEnd));
       survey.plain =
           survey.plain && !contains(text, '\n') && !contains(text, static_cast<char>(qwkFiller));
-      if (shape_.utf8 && utf8.valid()) decodeUtf8Text(text, utf8, nullptr);
+      if (shape_.utf8 && utf8.valid()) utf8.addQwkText(text, nullptr);
       if (block.size() < qwkBlockSize) break;
     }
     survey.utf8 = shape_.utf8 && utf8.lineEnd();

@@ -1,6 +1,7 @@
 #include "reader/packets/qwk_long_fields.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "reader/packets/qwk_utf8.h"

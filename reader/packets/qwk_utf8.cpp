@@ -77,6 +77,17 @@ bool Utf8ToCp437::lineEnd() {
   return valid_;
 }
 
+bool Utf8ToCp437::addQwkText(std::string_view text, std::string* out) {
+  for (;;) {
+    const std::size_t end = text.find_first_of("\xE3\n\x1A");
+    add(text.substr(0, end), out);
+    if (end == std::string_view::npos) return valid_;
+    lineEnd();
+    if (out) out->append(text[end] == '\x1A' ? " " : "\r\n");
+    text.remove_prefix(end + 1);
+  }
+}
+
 std::optional<std::string> utf8TextToCp437(std::string_view text) {
   Utf8ToCp437 converter;
   std::string out;

@@ -19,6 +19,9 @@ class Utf8ToCp437 {
   bool add(std::string_view text, std::string* out);
   // A line end (or the end of the text): a character left unfinished makes the text invalid.
   bool lineEnd();
+  // The text of a QWK block as the pad holds it: line ends (0xE3, and a stray LF) become
+  // CR LF and fillers blanks, each also an end that no character may cross.
+  bool addQwkText(std::string_view text, std::string* out);
   bool valid() const { return valid_; }
 
  private:
