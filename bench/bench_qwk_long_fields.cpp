@@ -61,7 +61,8 @@ struct Packets {
                              m.from + "\r\nSenderNetAddr: EXAMPLE\r\nTo:           " + m.to +
                              "\r\nSubject:      " + m.subject + "\r\nUtf8 = false\r\n\r\n";
         }
-        writer.add(static_cast<std::uint32_t>(i % kConferences), m);
+        // Conference after conference, as BBSes write their packets.
+        writer.add(static_cast<std::uint32_t>(i / (kMessages / kConferences)), m);
       }
       if (!writer.finish(description)) std::abort();
       files[withHeaders] = writer.files();
