@@ -97,8 +97,11 @@ QwkHeadersFile::QwkHeadersFile(std::string_view name)
     }
     lineStart = endsLine(piece);
   }
-  std::stable_sort(sections_.begin(), sections_.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  const auto byOffset = [](const auto& a, const auto& b) { return a.first < b.first; };
+  // BBSes write the sections in the order of their messages; sorting is for the others.
+  if (!std::is_sorted(sections_.begin(), sections_.end(), byOffset)) {
+    std::stable_sort(sections_.begin(), sections_.end(), byOffset);
+  }
   sections_.erase(std::unique(sections_.begin(), sections_.end(),
                               [](const auto& a, const auto& b) { return a.first == b.first; }),
                   sections_.end());
