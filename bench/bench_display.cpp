@@ -111,10 +111,10 @@ void BytesForNextMessage(benchmark::State& state) {
   int shown = 0;
   for (auto _ : state) {
     const int n = Reading::messageAt(shown);
-    kavrik::showMessage(r.k, n);
+    benchmark::DoNotOptimize(kavrik::showMessage(r.k, n));
     platform::Frame last = platform::captureFrame(r.k.screen());
     platform::render(nullptr, last);
-    kavrik::showMessage(r.k, (n + 1) % kMessages);
+    benchmark::DoNotOptimize(kavrik::showMessage(r.k, (n + 1) % kMessages));
     platform::Frame next = platform::captureFrame(r.k.screen());
     changedBytes += static_cast<double>(platform::render(&last, next).size());
     for (std::size_t c = 0; c < next.cells.size(); ++c)

@@ -6,6 +6,7 @@
 #include "common/conference_file.h"
 #include "common/dos_text_reader.h"
 #include "common/folding.h"
+#include "platform/dos_file.h"
 #include "platform/dos_path.h"
 
 namespace cnf {
@@ -26,11 +27,6 @@ constexpr std::string_view kUsage =
     "    BBS name is the name of the BBS (!) (used by Kavrik).\n"
     "    If BBS name has spaces in it, use \"'s.\n"
     "    Be sure to include correct extension for destination file.\n";
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // The console row as far as the tool has written it, so that the cursor can go back to a
 // column with a carriage return and the row's own characters written again: this needs
@@ -193,7 +189,7 @@ int runCnfCreator(const std::vector<std::string>& args, std::ostream& console) {
     row.write("Source and destination are the same file.\n");
     return 0;
   }
-  FilePtr destination(std::fopen(args[1].c_str(), "wb"));
+  platform::FilePtr destination(std::fopen(args[1].c_str(), "wb"));
   if (!destination) {
     row.write("Could not open destination file.\n");
     return 0;

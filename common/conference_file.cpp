@@ -6,17 +6,13 @@
 #include <memory>
 
 #include "common/folding.h"
+#include "platform/dos_file.h"
 
 namespace common {
 
 namespace {
 
 constexpr std::size_t kFlagCount = 7;
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // A C string ends at its NUL: what follows a NUL in a line was never part of the text.
 void cutAtNul(std::string& text) {
@@ -64,7 +60,7 @@ bool copyRest(std::FILE* from, std::FILE* to) {
 bool copyWithMembership(const std::string& cnfPath, std::string_view wantedName, bool joined,
                         const NameConversion& convert, std::FILE* out) {
   DosTextReader lines(cnfPath);
-  FilePtr raw(std::fopen(cnfPath.c_str(), "rb"));
+  platform::FilePtr raw(std::fopen(cnfPath.c_str(), "rb"));
   if (!lines.isOpen() || !raw) return false;
   const char flag = joined ? '+' : '-';
   std::uint64_t position = 0;
@@ -142,11 +138,11 @@ MembershipResult writeMembership(const std::string& cnfPath, std::string_view wa
   // A KAVRIK.TMP left over (or planted as a link by an archive) goes first; the new one is
   // created exclusively, so nothing is ever written through a link.
   std::remove(tempPath.c_str());
-  FilePtr out(std::fopen(tempPath.c_str(), "wbx"));
+  platform::FilePtr out(std::fopen(tempPath.c_str(), "wbx"));
   if (!out) return MembershipResult::TempNotCreated;
   {
     // Only to learn whether the file can be read before anything is decided.
-    FilePtr probe(std::fopen(cnfPath.c_str(), "rb"));
+    platform::FilePtr probe(std::fopen(cnfPath.c_str(), "rb"));
     if (!probe) {
       out.reset();
       std::remove(tempPath.c_str());

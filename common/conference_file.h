@@ -20,13 +20,13 @@ inline constexpr std::size_t kBbsNameChars = 39;
 inline constexpr std::string_view kMembershipTempName = "KAVRIK.TMP";
 
 enum class ConferenceFlag {
-  member,
-  obligatory,
-  readOnly,
-  mail,
-  privateAllowed,
-  aliasAllowed,
-  noReply,
+  Member,
+  Obligatory,
+  ReadOnly,
+  Mail,
+  PrivateAllowed,
+  AliasAllowed,
+  NoReply,
 };
 
 struct ConferenceEntry {

@@ -7,6 +7,7 @@
 
 #include "common/conference_file.h"
 #include "common/dos_text_reader.h"
+#include "platform/dos_file.h"
 
 namespace common {
 
@@ -16,10 +17,6 @@ namespace {
 // number.
 constexpr int kLinesBeforeFirstName = 11;
 constexpr std::string_view kQwkFlags = "+---+--";
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 // The value a number line starts with, read the way atoi reads it.
 long leadingNumber(std::string_view line) {
@@ -48,7 +45,7 @@ QwkConferenceFileResult writeQwkConferenceFile(const std::string& controlDatPath
   DosTextReader control(controlDatPath);
   if (!control.isOpen()) return QwkConferenceFileResult::ControlNotOpened;
   // Exclusive creation: a conference file the user has edited is never overwritten.
-  std::unique_ptr<std::FILE, FileCloser> out(std::fopen(cnfPath.c_str(), "wbx"));
+  platform::FilePtr out(std::fopen(cnfPath.c_str(), "wbx"));
   if (!out) {
     return errno == EEXIST ? QwkConferenceFileResult::AlreadyExists
                            : QwkConferenceFileResult::NotCreated;

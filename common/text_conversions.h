@@ -34,8 +34,22 @@ inline void convertCharset(std::string& line, CharsetConversion conversion) {
 
 // The text with a-z in upper case, as DOS upper-cases names; every other byte stays.
 std::string upperCase(std::string_view text);
+// One character or key code the same way.
+constexpr int upperCase(int code) {
+  return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
+}
+constexpr char upperCase(char c) {
+  return static_cast<char>(upperCase(static_cast<int>(c)));
+}
 // A-Z in lower case; every other byte stays.
 std::string lowerCase(std::string_view text);
+// One character or key code the same way.
+constexpr int lowerCase(int code) {
+  return code >= 'A' && code <= 'Z' ? code - 'A' + 'a' : code;
+}
+constexpr char lowerCase(char c) {
+  return static_cast<char>(lowerCase(static_cast<int>(c)));
+}
 
 // Removes every c from the end of the line.
 void stripTrailing(std::string& line, char c);

@@ -3,9 +3,7 @@
 // operation receives it by reference.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -37,10 +35,6 @@ struct Kavrik : UiContext {
 
   // Where help screens and script templates are looked for after the current directory.
   std::vector<std::string> dataDirectories;
-
-  // Work buffers set aside at start-up (read mode copies, return-packet builders).
-  std::vector<std::uint8_t> workBufferA;
-  std::vector<std::uint8_t> workBufferB;
 };
 
 }  // namespace kavrik

@@ -107,8 +107,7 @@ void reloadConfig(Kavrik& k) {
   // What was read has replaced the start of the record; the rest keeps its values.
   k.screen().setCursorShape(platform::CursorShape::Hidden);
   showStatus(k, pressAnyKeyText);
-  messageBox(k, 40, 7, colour::white, colour::blue, colour::yellow, 0, false,
-             "Unable to read KAVRIK.CFG. Please reconfigure.");
+  messageBox(k, "Unable to read KAVRIK.CFG. Please reconfigure.", {.row = 7});
   waitKey(k);
 }
 

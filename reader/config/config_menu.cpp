@@ -80,7 +80,7 @@ constexpr int kBoxLeft = 30, kBoxTop = 11, kBoxRight = 50, kBoxBottom = 13;
 
 // The notices of the menu: centred on column 40, row 12, white frame on blue, yellow text.
 void notice(Kavrik& k, std::string_view text, int delayMs, bool restore) {
-  messageBox(k, 40, 12, colour::white, colour::blue, colour::yellow, delayMs, restore, text);
+  messageBox(k, text, {.delayMs = delayMs, .restore = restore});
 }
 
 // Black on black, so the box vanishes (grey on black with colours off, as everywhere).
@@ -97,13 +97,17 @@ std::optional<std::string> askConfigName(Kavrik& k, std::string_view initialText
   auto& screen = k.screen();
   screen.setWindow(1, 1, 80, 25);
   screen.setCursorShape(platform::CursorShape::Normal);
-  frameWindow(k, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, colour::white, colour::blue,
-              colour::lightMagenta, "Enter filename");
+  frameWindow(k, {kBoxLeft, kBoxTop, kBoxRight, kBoxBottom},
+              {.frame = colour::white, .background = colour::blue, .title = colour::lightMagenta},
+              "Enter filename");
   showStatus(k, "Enter the filename without an extension");
   screen.moveCursor(6, 1);
   std::string name;
-  const EditResult result =
-      lineEdit(k, name, initialText, 8, colour::lightBlue, colour::lightGrey, false, false, true);
+  const EditResult result = lineEdit(k, name, 8,
+                                     {.initialText = initialText,
+                                      .foreground = colour::lightBlue,
+                                      .background = colour::lightGrey,
+                                      .replaceOnTyping = true});
   if (result == EditResult::Escape) return std::nullopt;
   return name;
 }

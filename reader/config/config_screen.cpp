@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdint>
 
+#include "common/text_conversions.h"
 #include "platform/console.h"
 #include "reader/kavrik.h"
 #include "reader/ui/colors.h"
@@ -29,7 +30,8 @@ void paintField(Kavrik& k, const ConfigRecord& record, const ConfigField& field,
 }  // namespace
 
 void editConfigScreen(Kavrik& k, ConfigRecord& record, const ConfigScreen& screen) {
-  frameWindow(k, 1, 5, 80, screen.frameBottom, colour::blue, colour::black, colour::white,
+  frameWindow(k, {1, 5, 80, screen.frameBottom},
+              {.frame = colour::blue, .background = colour::black, .title = colour::white},
               screen.title);
   const int count = static_cast<int>(screen.fields.size());
   for (int i = 0; i < count; ++i) paintField(k, record, screen.fields[i], i + 1);
@@ -70,11 +72,7 @@ long parseLeadingNumber(std::string_view text) {
 
 std::string normalisePath(std::string_view text) {
   while (!text.empty() && (text.back() == '\\' || text.back() == '/')) text.remove_suffix(1);
-  std::string path(text);
-  for (char& c : path) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return path;
+  return common::upperCase(text);
 }
 
 namespace {
@@ -188,8 +186,12 @@ int editText(Kavrik& k, ConfigRecord& record, const ConfigField& field, int row)
   const std::string before = record.get(setting);
   std::string typed = before;
   k.screen().moveCursor(kValueColumn, row);
-  const EditResult result = lineEdit(k, typed, before, field.maximumLength, colour::white,
-                                     colour::blue, true, false, true);
+  const EditResult result = lineEdit(k, typed, field.maximumLength,
+                                     {.initialText = before,
+                                      .foreground = colour::white,
+                                      .background = colour::blue,
+                                      .fieldNavigation = true,
+                                      .replaceOnTyping = true});
   if (field.kind == FieldKind::Path) typed = normalisePath(typed);
   record.set(setting, typed);
   showText(k, record.get(setting), row);
@@ -200,8 +202,11 @@ int editNumber(Kavrik& k, ConfigRecord& record, const ConfigField& field, int ro
   const std::string before = std::to_string(numberValue(record, field));
   std::string typed = before;
   k.screen().moveCursor(kValueColumn, row);
-  const EditResult result = lineEdit(k, typed, before, field.maximumLength, colour::white,
-                                     colour::blue, true, false, false);
+  const EditResult result = lineEdit(k, typed, field.maximumLength,
+                                     {.initialText = before,
+                                      .foreground = colour::white,
+                                      .background = colour::blue,
+                                      .fieldNavigation = true});
   storeNumber(record, field, parseLeadingNumber(typed));
   showText(k, std::to_string(numberValue(record, field)), row);
   return static_cast<int>(result);

@@ -13,8 +13,8 @@
 #include "reader/packets/grab_script_blocks.h"
 #include "reader/packets/return_packet_steps.h"
 #include "reader/packets/return_packets.h"
-#include "reader/pad/pad_notices.h"
 #include "reader/replies/reply_index.h"
+#include "reader/ui/message_box.h"
 #include "reader/ui/run_program.h"
 #include "reader/ui/status_line.h"
 
@@ -57,23 +57,21 @@ void buildGrabScript(Kavrik& k, std::string_view scriptDir, std::string_view pad
       platform::joinPath(scriptDir, common::lowerCase(padBase) + std::string(program.extension));
   platform::Screen& screen = k.screen();
   showStatus(k, "Please wait");
-  padNotice(k, "Building script " + scriptPath);
+  messageBox(k, "Building script " + scriptPath);
   screen.setCursorShape(platform::CursorShape::Hidden);
 
   {
     platform::FilePtr script = platform::openFile(scriptPath, "wb");
     if (!script) {
       screen.setCursorShape(platform::CursorShape::Normal);
-      builderFailure(k, "Could not open " + common::upperCase(scriptPath) + " for writing",
-                     pressAnyKeyText);
+      messageBoxThenKey(k, "Could not open " + common::upperCase(scriptPath) + " for writing");
       return;
     }
     const platform::FilePtr templateFile =
         platform::openFile(findDataFile(k, program.templateName), "rb");
     if (!templateFile) {
       screen.setCursorShape(platform::CursorShape::Normal);
-      builderFailure(k, "Unable to open " + std::string(program.templateName) + " for reading",
-                     pressAnyKeyText);
+      messageBoxThenKey(k, "Unable to open " + std::string(program.templateName) + " for reading");
       return;
     }
     platform::LineReader lines(templateFile.get(), platform::LineReader::Mode::Text);
@@ -93,7 +91,7 @@ void buildGrabScript(Kavrik& k, std::string_view scriptDir, std::string_view pad
     copySection(lines, "** ROUTINES", "** ROUTINESEND", asItStands, writer);
     if (!writer.ok() || std::fclose(script.release()) != 0) {
       screen.setCursorShape(platform::CursorShape::Normal);
-      builderFailure(k, "Could not write to " + common::upperCase(scriptPath), pressAnyKeyText);
+      messageBoxThenKey(k, "Could not write to " + common::upperCase(scriptPath));
       return;
     }
   }
@@ -104,7 +102,7 @@ void buildGrabScript(Kavrik& k, std::string_view scriptDir, std::string_view pad
   ProgramCall call{platform::hostPath(platform::joinPath(scriptDir, program.compiler)), {}};
   call.arguments.push_back(fileArgument(platform::hostPath(scriptPath)));
   const std::string error = runWithScreenSaved(k, call);
-  if (!error.empty()) builderFailure(k, error, pressAnyKeyText);
+  if (!error.empty()) messageBoxThenKey(k, error);
 }
 
 namespace {

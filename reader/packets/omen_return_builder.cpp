@@ -17,7 +17,6 @@
 #include "reader/packets/return_packet_steps.h"
 #include "reader/packets/return_packets.h"
 #include "reader/pad/omen_files.h"
-#include "reader/pad/pad_notices.h"
 #include "reader/replies/reply_index.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/message_box.h"
@@ -74,16 +73,15 @@ std::optional<int> replyNumber(std::string_view filePath);
 }  // namespace
 
 void buildOmenReturn(Kavrik& k, std::string_view uploadDir, std::string_view padBase,
-                     std::string_view omenId, std::uint8_t archiveKind, bool /*swapping*/) {
+                     std::string_view omenId, ArchiveKind archiveKind, bool /*swapping*/) {
   platform::Screen& screen = k.screen();
   setColors(k, colour::lightGrey, colour::black);
   screen.clearRect(1, 4, platform::Screen::kColumns, platform::Screen::kRows);
   showStatus(k, "Please wait...");
-  padNotice(k, "Building return packet");
+  messageBox(k, "Building return packet");
   screen.setCursorShape(platform::CursorShape::Hidden);
   if (!platform::fileExists(replyIndexName(padBase))) {
-    messageBox(k, 40, 12, colour::white, colour::blue, colour::yellow, kNeededDelayMs, false,
-               "No return packet needed");
+    messageBox(k, "No return packet needed", {.delayMs = kNeededDelayMs});
     return;
   }
 
@@ -92,13 +90,15 @@ void buildOmenReturn(Kavrik& k, std::string_view uploadDir, std::string_view pad
     build.moveTextsBack();
     return;
   }
-  const int kind = chooseArchiveKind(k, archiveKind);
+  const ArchiveKind kind = chooseArchiveKind(k, archiveKind);
   const std::string archivePath = platform::joinPath(
       uploadDir, "RETURN" + build.omenId + "." + std::string(archiveExtension(kind)));
   const std::string texts = platform::joinPath(uploadDir, "MSG" + build.omenId + "*.TXT");
-  if (kind == 0 || !packReturnArchive(k, kind, archivePath, {build.headerPath(), texts})) {
+  if (kind == ArchiveKind::None ||
+      !packReturnArchive(k, kind, archivePath, {build.headerPath(), texts})) {
     build.moveTextsBack();
-    if (kind != 0) screen.clearRect(1, 4, platform::Screen::kColumns, platform::Screen::kRows);
+    if (kind != ArchiveKind::None)
+      screen.clearRect(1, 4, platform::Screen::kColumns, platform::Screen::kRows);
     return;
   }
   platform::removeFile(build.headerPath());
@@ -111,13 +111,13 @@ bool writeHeaderAndMoveTexts(Build& build) {
   Kavrik& k = build.k;
   platform::FilePtr header = platform::openFile(build.headerPath(), "wb");
   if (!header) {
-    builderFailure(k, "Could not open " + build.headerPath() + " for writing", pressAnyKeyText);
+    messageBoxThenKey(k, "Could not open " + build.headerPath() + " for writing");
     return false;
   }
   const std::string namesFile = omenFileNames(build.omenId).conferenceNames;
   const platform::FilePtr names = platform::openFile(namesFile, "rb");
   if (!names) {
-    builderFailure(k, "Could not open " + namesFile + " for reading", pressAnyKeyText);
+    messageBoxThenKey(k, "Could not open " + namesFile + " for reading");
     return false;
   }
 
@@ -129,25 +129,25 @@ bool writeHeaderAndMoveTexts(Build& build) {
         (record.kind == ReplyRecordKind::Reply || record.kind == ReplyRecordKind::Enter);
     const std::optional<int> n = replyOrEntry ? replyNumber(record.filePath) : std::nullopt;
     if (!n) {
-      builderFailure(k, "Error in reply index", pressToAbortText);
+      builderAbort(k, "Error in reply index");
       return false;
     }
     const std::optional<std::string> bytes = headerRecord(build, record, names.get());
     if (!bytes) return false;
     const std::string replyFile = replyFilePath(build.uploadDir, build.padBase, *n);
     if (!platform::fileExists(replyFile)) {
-      builderFailure(k, "Could not open " + replyFile + " for reading", pressAnyKeyText);
+      messageBoxThenKey(k, "Could not open " + replyFile + " for reading");
       return false;
     }
     if (std::fwrite(bytes->data(), 1, bytes->size(), header.get()) != bytes->size() ||
         platform::renameFile(replyFile, build.packetText(*n)) != 0) {
-      builderFailure(k, "Could not write to " + build.headerPath(), pressAnyKeyText);
+      messageBoxThenKey(k, "Could not write to " + build.headerPath());
       return false;
     }
     build.moved.emplace_back(replyFile, build.packetText(*n));
   }
   if (std::fclose(header.release()) != 0) {
-    builderFailure(k, "Could not write to " + build.headerPath(), pressAnyKeyText);
+    messageBoxThenKey(k, "Could not write to " + build.headerPath());
     return false;
   }
   return true;
@@ -163,22 +163,20 @@ std::optional<std::int16_t> conferenceNumber(Build& build, std::string_view conf
   while (lines.readLine(line, kNamesLineBuffer)) {
     const std::optional<ConferenceNameLine> entry = parseConferenceNameLine(line);
     if (!entry) {
-      builderFailure(build.k, namesError + ".", pressToAbortText);
+      builderAbort(build.k, namesError + ".");
       return std::nullopt;
     }
     if (common::foldedCompare(entry->name, conference) != 0) continue;
     if (entry->numberText.size() > kNumberTextLimit) {
-      builderFailure(build.k, namesError, pressToAbortText);
+      builderAbort(build.k, namesError);
       return std::nullopt;
     }
     return entry->number();
   }
   // Taking the last line's number would send the reply into a conference the user never
   // chose.
-  builderFailure(build.k,
-                 "Error in BNAMES" + build.omenId + ".BBS. Conference " + std::string(conference) +
-                     " not found",
-                 pressToAbortText);
+  builderAbort(build.k, "Error in BNAMES" + build.omenId + ".BBS. Conference " +
+                            std::string(conference) + " not found");
   return std::nullopt;
 }
 

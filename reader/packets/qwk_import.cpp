@@ -40,15 +40,10 @@ constexpr std::size_t kMaxConferenceDigits = 8;
 // The terminal is brought up to date now and then, not for every message.
 constexpr int kPresentEvery = 64;
 
-void importFailure(Kavrik& k, std::string_view text) {
-  messageBox(k, 40, 12, colour::white, colour::blue, colour::yellow, 0, false, text);
-  pressAnyKey(k);
-}
-
 // The pad is incomplete: MESSAGES.DAT and the conference index files stay, so that no
 // message is lost and the packet can be converted again once there is room.
 QwkImportResult padWriteFailure(Kavrik& k, std::string_view padName) {
-  importFailure(k, "Could not write to " + std::string(padName));
+  messageBoxThenKey(k, "Could not write to " + std::string(padName));
   return QwkImportResult::PacketFailed;
 }
 
@@ -306,7 +301,7 @@ QwkImportResult keepControlFile(Kavrik& k, QwkControlFile& control, std::string_
                                                         platform::hostPath(cnfName));
     if (written == common::QwkConferenceFileResult::NotCreated ||
         written == common::QwkConferenceFileResult::WriteFailed) {
-      importFailure(k, "Could not open " + cnfName + " for writing");
+      messageBoxThenKey(k, "Could not open " + cnfName + " for writing");
       control.close();
       return QwkImportResult::ControlFailed;
     }
@@ -316,7 +311,7 @@ QwkImportResult keepControlFile(Kavrik& k, QwkControlFile& control, std::string_
   const std::string ctlName = std::string(padBase) + ".CTL";
   if (platform::fileExists(ctlName)) platform::removeFile(ctlName);
   if (const int error = platform::renameFile(qwkControlName, ctlName); error != 0) {
-    importFailure(k, "Could not rename CONTROL.DAT to " + ctlName + " (" + renameReason(error));
+    messageBoxThenKey(k, "Could not rename CONTROL.DAT to " + ctlName + " (" + renameReason(error));
   }
   return QwkImportResult::Converted;
 }
@@ -326,19 +321,19 @@ QwkImportResult keepControlFile(Kavrik& k, QwkControlFile& control, std::string_
 QwkImportResult convertQwk(Kavrik& k, std::string_view padName) {
   QwkMessagesFile messages(kMessagesName);
   if (!messages.isOpen()) {
-    importFailure(k, "Could not open MESSAGES.DAT for reading");
+    messageBoxThenKey(k, "Could not open MESSAGES.DAT for reading");
     return QwkImportResult::PacketFailed;
   }
   removePlantedLink(padName);
   QwkPadWriter pad(padName);
   if (!pad.isOpen()) {
-    importFailure(k, "Could not open " + std::string(padName) + " for writing");
+    messageBoxThenKey(k, "Could not open " + std::string(padName) + " for writing");
     return QwkImportResult::PacketFailed;
   }
   forgetOldIndex(padName);
   QwkControlFile control;
   if (!control.isOpen()) {
-    importFailure(k, "Could not open CONTROL.DAT for reading");
+    messageBoxThenKey(k, "Could not open CONTROL.DAT for reading");
     return QwkImportResult::ControlFailed;
   }
 
@@ -358,8 +353,8 @@ QwkImportResult convertQwk(Kavrik& k, std::string_view padName) {
     if (!name) {
       if (!pad.close()) return padWriteFailure(k, padName);
       removeFiles(converted);
-      importFailure(k,
-                    "Conference number " + std::to_string(*number) + " not found in CONTROL.DAT");
+      messageBoxThenKey(
+          k, "Conference number " + std::to_string(*number) + " not found in CONTROL.DAT");
       return QwkImportResult::PacketFailed;
     }
     if (!copier.copy(index.get(), *name)) return padWriteFailure(k, padName);
@@ -382,7 +377,7 @@ QwkImportResult convertQwk(Kavrik& k, std::string_view padName) {
 void convertQwkPacket(Kavrik& k, std::string_view padFile) {
   // Whatever happened has been shown; the pad opening that follows reports a missing or
   // empty pad in its own words.
-  convertQwk(k, padFile);
+  static_cast<void>(convertQwk(k, padFile));
 }
 
 }  // namespace kavrik

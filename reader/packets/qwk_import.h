@@ -22,7 +22,7 @@ enum class QwkImportResult {
 
 // Converts the packet in the current directory into the pad padName. Failures have been
 // shown to the user when it returns; what was converted before a failure stays in the pad.
-QwkImportResult convertQwk(Kavrik& k, std::string_view padName);
+[[nodiscard]] QwkImportResult convertQwk(Kavrik& k, std::string_view padName);
 
 // The step of the session chain that turns the unpacked QWK packet into the pad padFile.
 void convertQwkPacket(Kavrik& k, std::string_view padFile);

@@ -12,7 +12,6 @@
 #include "reader/packets/qwke_lines.h"
 #include "reader/packets/return_packet_steps.h"
 #include "reader/packets/return_packets.h"
-#include "reader/pad/pad_notices.h"
 #include "reader/replies/reply_index.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/message_box.h"
@@ -34,19 +33,18 @@ bool writeOneReply(Kavrik& k, const ReplyRecord& record, QwkControlFile& control
 }  // namespace
 
 void buildQwkReply(Kavrik& k, std::string_view uploadDir, std::string_view padBase,
-                   std::string_view yourName, std::uint8_t archiveKind, bool /*swapping*/) {
-  padNotice(k, "Building replypacket");
+                   std::string_view yourName, ArchiveKind archiveKind, bool /*swapping*/) {
+  messageBox(k, "Building replypacket");
   if (!platform::fileExists(replyIndexName(padBase))) {
-    messageBox(k, 40, 12, colour::white, colour::blue, colour::yellow, kNeededDelayMs, false,
-               "No replypacket needed");
+    messageBox(k, "No replypacket needed", {.delayMs = kNeededDelayMs});
     return;
   }
   const std::string msgPath = platform::joinPath(uploadDir, std::string(padBase) + ".MSG");
   std::vector<std::string> packed;
   if (!writeReplyMessages(k, msgPath, padBase, yourName, packed)) return;
 
-  const int kind = chooseArchiveKind(k, archiveKind);
-  if (kind == 0) return;
+  const ArchiveKind kind = chooseArchiveKind(k, archiveKind);
+  if (kind == ArchiveKind::None) return;
   const std::string archivePath = platform::joinPath(uploadDir, std::string(padBase) + ".REP");
   if (!packReturnArchive(k, kind, archivePath, {msgPath})) return;
 
@@ -62,12 +60,12 @@ bool writeReplyMessages(Kavrik& k, std::string_view msgPath, std::string_view pa
   const std::string controlName = std::string(padBase) + ".CTL";
   QwkControlFile control(controlName);
   if (!control.isOpen()) {
-    builderFailure(k, "Could not open " + controlName + " for reading", pressAnyKeyText);
+    messageBoxThenKey(k, "Could not open " + controlName + " for reading");
     return false;
   }
   platform::FilePtr packet = platform::openFile(msgPath, "wb");
   if (!packet) {
-    builderFailure(k, "Could not open " + std::string(msgPath) + " for writing", pressAnyKeyText);
+    messageBoxThenKey(k, "Could not open " + std::string(msgPath) + " for writing");
     return false;
   }
   const std::string first = qwkReplyFirstBlock(control.bbsIdLine());
@@ -86,7 +84,7 @@ bool writeReplyMessages(Kavrik& k, std::string_view msgPath, std::string_view pa
     if (!replyOrEntry) {
       // A join or resign among the replies: the BBS is told of those by other means.
       k.console.printLine("Error in .IDR file");
-      builderFailure(k, "Error in .IDR file. Header mismatch", pressAnyKeyText);
+      messageBoxThenKey(k, "Error in .IDR file. Header mismatch");
       return false;
     }
     if (!writeOneReply(k, record, control, yourName, qwke, packet.get())) return false;
@@ -95,7 +93,7 @@ bool writeReplyMessages(Kavrik& k, std::string_view msgPath, std::string_view pa
   // A full disk often shows only when the buffers go out.
   written = written && std::fclose(packet.release()) == 0;
   if (!written) {
-    builderFailure(k, "Could not write to .MSG file", pressAnyKeyText);
+    messageBoxThenKey(k, "Could not write to .MSG file");
     return false;
   }
   return true;
@@ -105,14 +103,13 @@ bool writeOneReply(Kavrik& k, const ReplyRecord& record, QwkControlFile& control
                    std::string_view yourName, bool qwke, std::FILE* packet) {
   const std::optional<std::string> conference = control.conferenceNumberLine(record.conference);
   if (!conference) {
-    builderFailure(k, "Error in .CTL file. Conference " + record.conference + " not found",
-                   pressAnyKeyText);
+    messageBoxThenKey(k, "Error in .CTL file. Conference " + record.conference + " not found");
     return false;
   }
   const std::string lead = qwke ? qwkeReplyLines(record.receiver, record.subject) : "";
   const std::optional<std::uint64_t> textLength = qwkReplyTextLength(record.filePath, lead);
   if (!textLength) {
-    builderFailure(k, "Could not open " + record.filePath + " for reading", pressAnyKeyText);
+    messageBoxThenKey(k, "Could not open " + record.filePath + " for reading");
     return false;
   }
   QwkReplyHeader header;
@@ -126,7 +123,7 @@ bool writeOneReply(Kavrik& k, const ReplyRecord& record, QwkControlFile& control
   const std::string block = qwkReplyHeaderBlock(header);
   if (std::fwrite(block.data(), 1, block.size(), packet) != block.size() ||
       !writeQwkReplyText(record.filePath, lead, packet)) {
-    builderFailure(k, "Could not write to .MSG file", pressAnyKeyText);
+    messageBoxThenKey(k, "Could not write to .MSG file");
     return false;
   }
   return true;

@@ -4,9 +4,9 @@
 
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
-#include "reader/pad/pad_notices.h"
 #include "reader/ui/keys.h"
 #include "reader/ui/menu.h"
+#include "reader/ui/message_box.h"
 #include "reader/ui/run_program.h"
 #include "reader/ui/status_line.h"
 
@@ -30,19 +30,25 @@ constexpr std::array<PackKind, 5> kPackKinds = {{
     {"ARC", cfg::packArc},
 }};
 
-bool knownKind(int kind) {
-  return kind >= 1 && kind <= static_cast<int>(kPackKinds.size());
+// The pack table follows ArchiveKind's order from Zip on.
+bool knownKind(ArchiveKind kind) {
+  const auto number = static_cast<std::size_t>(kind);
+  return number >= 1 && number <= kPackKinds.size();
+}
+
+const PackKind& packKindOf(ArchiveKind kind) {
+  return kPackKinds[static_cast<std::size_t>(kind) - 1];
 }
 
 }  // namespace
 
-void builderFailure(Kavrik& k, std::string_view text, std::string_view statusText) {
-  padNotice(k, text);
-  showStatus(k, statusText);
+void builderAbort(Kavrik& k, std::string_view text) {
+  messageBox(k, text);
+  showStatus(k, pressToAbortText);
   waitKey(k);
 }
 
-int chooseArchiveKind(Kavrik& k, std::uint8_t archiveKind) {
+ArchiveKind chooseArchiveKind(Kavrik& k, ArchiveKind archiveKind) {
   if (knownKind(archiveKind)) return archiveKind;
   const std::vector<MenuItem> items = {
       {" 1. ZIP     ", "Use ZIP format for packing return packet"},
@@ -53,20 +59,19 @@ int chooseArchiveKind(Kavrik& k, std::uint8_t archiveKind) {
       {" 6. Abort   ", "Abort packing (not recommended)"},
   };
   const int choice = showMenu(k, "Choose", items, 1);
-  return choice == kAbortItem ? 0 : choice;
+  // The items stand in ArchiveKind's order; Esc (0) and Abort both give None.
+  return choice == kAbortItem ? ArchiveKind::None : static_cast<ArchiveKind>(choice);
 }
 
-std::string_view archiveExtension(int kind) {
-  return knownKind(kind) ? kPackKinds[static_cast<std::size_t>(kind - 1)].extension
-                         : std::string_view();
+std::string_view archiveExtension(ArchiveKind kind) {
+  return knownKind(kind) ? packKindOf(kind).extension : std::string_view();
 }
 
-bool packReturnArchive(Kavrik& k, int kind, std::string_view archivePath,
+bool packReturnArchive(Kavrik& k, ArchiveKind kind, std::string_view archivePath,
                        const std::vector<std::string>& files) {
   showStatus(k, "Packing messages...");
   const std::string command =
-      knownKind(kind) ? k.config.get(kPackKinds[static_cast<std::size_t>(kind - 1)].command)
-                      : std::string();
+      knownKind(kind) ? k.config.get(packKindOf(kind).command) : std::string();
   // Words first, then the names: a blank or a shell character in a directory stays inside
   // its argument. The packer gets the names as the host spells them.
   ProgramCall call = splitProgramArgs(command);
@@ -97,7 +102,7 @@ bool packReturnArchive(Kavrik& k, int kind, std::string_view archivePath,
       failure = "Archive " + std::string(archivePath) + " not written";
   }
   if (failure.empty()) return true;
-  builderFailure(k, failure, pressAnyKeyText);
+  messageBoxThenKey(k, failure);
   return false;
 }
 

@@ -8,26 +8,29 @@
 #include <string_view>
 #include <vector>
 
+#include "reader/packets/archive_kind.h"
+
 namespace kavrik {
 
 struct Kavrik;
 
 inline constexpr std::string_view pressToAbortText = "Press any key to abort...";
 
-// The box at row 12, the status line text and a key wait.
-void builderFailure(Kavrik& k, std::string_view text, std::string_view statusText);
+// The box at row 12, "Press any key to abort..." on the status line and a key wait; a
+// builder gives up with it where going on would send something wrong.
+void builderAbort(Kavrik& k, std::string_view text);
 
-// The archive kind to pack with (1 ZIP, 2 ARJ, 3 LZH, 4 ZOO, 5 ARC): the packet's own when
-// known, else the user's choice from the "Choose" menu; 0 when the user aborts.
-int chooseArchiveKind(Kavrik& k, std::uint8_t archiveKind);
+// The archive kind to pack with: the packet's own when known, else the user's choice from the
+// "Choose" menu; None when the user aborts.
+[[nodiscard]] ArchiveKind chooseArchiveKind(Kavrik& k, ArchiveKind archiveKind);
 
 // "ZIP", "ARJ", "LZH", "ZOO" or "ARC".
-std::string_view archiveExtension(int kind);
+std::string_view archiveExtension(ArchiveKind kind);
 
 // Packs the files (DOS paths; a name may hold wildcards) into the archive with the kind's
 // pack command. True only when the packer ran, ended with status 0 and left a non-empty
 // archive: only then may the inputs go. Every other outcome is shown to the user.
-bool packReturnArchive(Kavrik& k, int kind, std::string_view archivePath,
+bool packReturnArchive(Kavrik& k, ArchiveKind kind, std::string_view archivePath,
                        const std::vector<std::string>& files);
 
 // Deletes the files nameOf(0), nameOf(1), ... up to nameOf(999), stopping after 40 names in

@@ -5,17 +5,19 @@
 #include <cstdint>
 #include <string_view>
 
+#include "reader/packets/archive_kind.h"
+
 namespace kavrik {
 
 struct Kavrik;
 
 // The RETURNxy archive of an OMEN session (and of a GRAB session with omenFromGrab on).
 void buildOmenReturn(Kavrik& k, std::string_view uploadDir, std::string_view padBase,
-                     std::string_view omenId, std::uint8_t archiveKind, bool swapping);
+                     std::string_view omenId, ArchiveKind archiveKind, bool swapping);
 
 // The PADBASE.REP reply packet of a QWK session.
 void buildQwkReply(Kavrik& k, std::string_view uploadDir, std::string_view padBase,
-                   std::string_view yourName, std::uint8_t archiveKind, bool swapping);
+                   std::string_view yourName, ArchiveKind archiveKind, bool swapping);
 
 // The upload script of a GRAB session, compiled for the terminal program.
 void buildGrabScript(Kavrik& k, std::string_view scriptDir, std::string_view padBase,

@@ -1,11 +1,9 @@
 #include "reader/pad/header_text.h"
 
+#include "common/text_conversions.h"
+
 namespace kavrik::padtext {
 namespace {
-
-char upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -23,9 +21,13 @@ std::string_view stripLineEnd(std::string_view line) {
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (upper(text[i]) != upper(prefix[i])) return false;
+    if (common::upperCase(text[i]) != common::upperCase(prefix[i])) return false;
   }
   return true;
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && startsWithIgnoringCase(a, b);
 }
 
 bool containsIgnoringCase(std::string_view text, std::string_view part) {

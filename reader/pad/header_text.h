@@ -18,6 +18,7 @@ std::string_view stripLineEnd(std::string_view line);
 // Case-insensitive over A-Z only, as the BBS texts are plain ASCII.
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix);
 bool containsIgnoringCase(std::string_view text, std::string_view part);
+bool equalIgnoringCase(std::string_view a, std::string_view b);
 
 // The value of a decimal text as the 16-bit C library of the pads read it: leading blanks,
 // an optional sign, digits up to the first other character, kept modulo 65536.

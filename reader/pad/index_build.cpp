@@ -14,11 +14,11 @@
 #include "reader/pad/omen_files.h"
 #include "reader/pad/pad_files.h"
 #include "reader/pad/pad_index.h"
-#include "reader/pad/pad_notices.h"
 #include "reader/pad/pad_scanner.h"
 #include "reader/pad/read_flags.h"
 #include "reader/pad/summary_record.h"
 #include "reader/ui/menu.h"
+#include "reader/ui/message_box.h"
 
 namespace kavrik {
 namespace {
@@ -88,7 +88,7 @@ PadIdentity identifyPad(Kavrik& k, PadReader& pad, std::string_view padName) {
     }
   }
 
-  padNotice(k, "File was not identified as a scratchpad", 7);
+  messageBox(k, "File was not identified as a scratchpad", {.row = 7});
   const std::vector<MenuItem> items = {
       {"1. Continue anyway", "Continue execution. May result in funny garbage.."},
       {"2. Create pad", "Create an empty pad"},
@@ -101,11 +101,11 @@ PadIdentity identifyPad(Kavrik& k, PadReader& pad, std::string_view padName) {
     case 2:
       pad.close();
       if (!createEmptyPad(k, padName)) {
-        padFailure(k, "Could not open " + std::string(padName) + " for writing");
+        messageBoxThenKey(k, "Could not open " + std::string(padName) + " for writing");
         return PadIdentity::MainMenu;
       }
       if (!pad.open(padName, platform::LineReader::Mode::Binary)) {
-        padFailure(k, "Could not open " + std::string(padName) + " for reading");
+        messageBoxThenKey(k, "Could not open " + std::string(padName) + " for reading");
         return PadIdentity::MainMenu;
       }
       return PadIdentity::Index;
@@ -131,7 +131,7 @@ std::optional<int> buildIndex(Kavrik& k, std::string_view padName) {
   clearAllReadFlags(session.readFlags);
   PadReader pad;
   if (!pad.open(padName, platform::LineReader::Mode::Binary)) {
-    padFailure(k, "Could not open " + std::string(padName) + " for reading");
+    messageBoxThenKey(k, "Could not open " + std::string(padName) + " for reading");
     return std::nullopt;
   }
   if (!session.isOmen && identifyPad(k, pad, padName) == PadIdentity::MainMenu) {
@@ -140,14 +140,14 @@ std::optional<int> buildIndex(Kavrik& k, std::string_view padName) {
 
   SummaryWriter summary;
   if (k.config.on(cfg::indexOnDisk) && !summary.create(summaryFileName(session))) {
-    padFailure(k, "Could not open " + summaryFileName(session) + " for writing");
+    messageBoxThenKey(k, "Could not open " + summaryFileName(session) + " for writing");
     return std::nullopt;
   }
 
   // The scan reads the pad through its own handle; the OMEN header reader seeks the other.
   platform::FilePtr scanned = platform::openFile(padName, "rb");
   if (!scanned) {
-    padFailure(k, "Could not open " + std::string(padName) + " for reading");
+    messageBoxThenKey(k, "Could not open " + std::string(padName) + " for reading");
     return std::nullopt;
   }
   PadScanner in(scanned.get());
@@ -230,7 +230,7 @@ std::optional<int> buildIndex(Kavrik& k, std::string_view padName) {
 
   if (summary.active() && (!summaryOk || !summary.finish())) {
     summary.discard();
-    padFailure(k, "Could not write to .NDX file");
+    messageBoxThenKey(k, "Could not write to .NDX file");
     return std::nullopt;
   }
   return count;

@@ -1,6 +1,14 @@
 #include "reader/pad/pad_files.h"
 
+#include "common/text_conversions.h"
+#include "platform/dos_path.h"
+
 namespace kavrik {
+
+std::string padBaseNameOf(std::string_view padFileName) {
+  const std::string_view name = platform::baseName(padFileName);
+  return common::upperCase(name.substr(0, name.rfind('.')));
+}
 
 bool PadReader::open(std::string_view name, platform::LineReader::Mode mode) {
   close();

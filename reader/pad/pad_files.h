@@ -3,11 +3,15 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/dos_file.h"
 
 namespace kavrik {
+
+// The base name that the pad's own files take: no directory, no extension, upper case.
+std::string padBaseNameOf(std::string_view padFileName);
 
 // A pad opened for line-by-line reading at known offsets.
 class PadReader {

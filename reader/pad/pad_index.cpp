@@ -8,7 +8,7 @@
 #include "reader/pad/header_text.h"
 #include "reader/pad/index_file.h"
 #include "reader/pad/pad_files.h"
-#include "reader/pad/pad_notices.h"
+#include "reader/ui/message_box.h"
 #include "reader/ui/status_line.h"
 
 namespace kavrik {
@@ -29,18 +29,18 @@ bool openPadIndex(Kavrik& k) {
   {
     PadReader pad;
     if (!pad.open(padName, platform::LineReader::Mode::Binary)) {
-      padFailure(k, "Could not open " + padName + " for reading");
+      messageBoxThenKey(k, "Could not open " + padName + " for reading");
       return false;
     }
   }
-  padNotice(k, " Thinking... ");
+  messageBox(k, " Thinking... ");
   hideCursor(k);
 
   // The stamp is taken once: the index saved below carries this value.
   const std::uint16_t stamp = padStamp(padName);
   if (savedIndexFits(k, stamp) && readIndex(k)) return true;
 
-  padNotice(k, "Building index...");
+  messageBox(k, "Building index...");
   showStatus(k, "Please wait...");
   hideCursor(k);
   const std::optional<int> count = buildIndex(k, padName);
@@ -75,7 +75,7 @@ bool readIndex(Kavrik& k) {
   SessionState& session = k.session;
   platform::FilePtr file = platform::openFile(indexFileName(session), "rb");
   if (!file) return false;
-  padNotice(k, "Reading index...");
+  messageBox(k, "Reading index...");
   showStatus(k, "Please wait...");
 
   platform::LineReader lines(file.get(), platform::LineReader::Mode::Binary);
@@ -88,7 +88,7 @@ bool readIndex(Kavrik& k) {
 }
 
 bool saveIndex(Kavrik& k, std::uint16_t stamp) {
-  padNotice(k, "    Saving...    ");
+  messageBox(k, "    Saving...    ");
   showStatus(k, "Saving index file...");
   return writeIndexReporting(k, stamp, false);
 }
@@ -99,12 +99,12 @@ bool writeIndexReporting(Kavrik& k, std::uint16_t stamp, bool withFlags) {
     case IndexWrite::Written:
       return true;
     case IndexWrite::NotCreated:
-      padFailure(k, "Could not open " + name + " for writing");
+      messageBoxThenKey(k, "Could not open " + name + " for writing");
       return false;
     case IndexWrite::NotWritten:
       break;
   }
-  padFailure(k, "Could not write to " + name);
+  messageBoxThenKey(k, "Could not write to " + name);
   return false;
 }
 

@@ -6,8 +6,8 @@
 #include "reader/kavrik.h"
 #include "reader/pad/pad_files.h"
 #include "reader/pad/pad_index.h"
-#include "reader/pad/pad_notices.h"
 #include "reader/ui/colors.h"
+#include "reader/ui/message_box.h"
 #include "reader/ui/status_line.h"
 #include "reader/ui/title_bar.h"
 
@@ -19,7 +19,7 @@ bool savePointers(Kavrik& k) {
   setColors(k, colour::lightGrey, colour::black);
   screen.clearWindow();
   drawTitleBar(k);
-  padNotice(k, "    Saving...    ");
+  messageBox(k, "    Saving...    ");
   showStatus(k, "Saving pointer information...");
   screen.setCursorShape(platform::CursorShape::Hidden);
 
@@ -28,7 +28,7 @@ bool savePointers(Kavrik& k) {
   {
     PadReader pad;
     if (!pad.open(padName, platform::LineReader::Mode::Binary)) {
-      padFailure(k, "Could not open " + padName + " for reading");
+      messageBoxThenKey(k, "Could not open " + padName + " for reading");
       return false;
     }
   }

@@ -1,6 +1,7 @@
 #include "reader/pad/summary_reader.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "reader/kavrik.h"
 #include "reader/pad/header_grammar.h"
@@ -14,6 +15,12 @@ constexpr std::size_t kPadLineBuffer = 120;
 constexpr std::size_t kOmenSecondBuffer = 100;
 constexpr int kFollowingLines = 7;
 
+// Which fields a summary read takes from the summary file.
+enum class SummaryFields { Thread, All };
+
+// Clears what not every source fills, then with the index on disk takes message n's fields
+// from its summary record; nullopt when the pad itself is to be read.
+std::optional<HeaderResult> startSummary(Kavrik& k, int n, SummaryFields fields);
 bool readRecord(Kavrik& k, int n, SummaryRecord& record);
 // The pad positioned at message n, or null when there is no such message.
 platform::LineReader* padAt(Kavrik& k, int n);
@@ -23,23 +30,8 @@ std::optional<grammar::OmenFirstLine> omenFirstLine(Kavrik& k, platform::LineRea
 }  // namespace
 
 HeaderResult readSummary(Kavrik& k, int n) {
+  if (const auto indexed = startSummary(k, n, SummaryFields::All)) return *indexed;
   MessageHeader& header = k.header;
-  header.replyTo.clear();
-  header.hasReplies = false;
-
-  if (k.config.on(cfg::indexOnDisk)) {
-    SummaryRecord record;
-    if (!readRecord(k, n, record)) return HeaderResult::Malformed;
-    MessageHeader summary = readSummaryRecord(record);
-    header.conference = std::move(summary.conference);
-    header.sender = std::move(summary.sender);
-    header.receiver = std::move(summary.receiver);
-    header.subject = std::move(summary.subject);
-    header.number = std::move(summary.number);
-    header.replyTo = std::move(summary.replyTo);
-    header.hasReplies = summary.hasReplies;
-    return HeaderResult::Ok;
-  }
 
   platform::LineReader* pad = padAt(k, n);
   if (!pad) return HeaderResult::Malformed;
@@ -70,20 +62,8 @@ HeaderResult readSummary(Kavrik& k, int n) {
 }
 
 HeaderResult readThreadInfo(Kavrik& k, int n) {
+  if (const auto indexed = startSummary(k, n, SummaryFields::Thread)) return *indexed;
   MessageHeader& header = k.header;
-  header.replyTo.clear();
-  header.hasReplies = false;
-
-  if (k.config.on(cfg::indexOnDisk)) {
-    SummaryRecord record;
-    if (!readRecord(k, n, record)) return HeaderResult::Malformed;
-    MessageHeader summary = readSummaryRecord(record);
-    header.conference = std::move(summary.conference);
-    header.number = std::move(summary.number);
-    header.replyTo = std::move(summary.replyTo);
-    header.hasReplies = summary.hasReplies;
-    return HeaderResult::Ok;
-  }
 
   platform::LineReader* pad = padAt(k, n);
   if (!pad) return HeaderResult::Malformed;
@@ -115,6 +95,27 @@ HeaderResult readThreadInfo(Kavrik& k, int n) {
 }
 
 namespace {
+
+std::optional<HeaderResult> startSummary(Kavrik& k, int n, SummaryFields fields) {
+  MessageHeader& header = k.header;
+  header.replyTo.clear();
+  header.hasReplies = false;
+  if (!k.config.on(cfg::indexOnDisk)) return std::nullopt;
+
+  SummaryRecord record;
+  if (!readRecord(k, n, record)) return HeaderResult::Malformed;
+  MessageHeader summary = readSummaryRecord(record);
+  header.conference = std::move(summary.conference);
+  header.number = std::move(summary.number);
+  header.replyTo = std::move(summary.replyTo);
+  header.hasReplies = summary.hasReplies;
+  if (fields == SummaryFields::All) {
+    header.sender = std::move(summary.sender);
+    header.receiver = std::move(summary.receiver);
+    header.subject = std::move(summary.subject);
+  }
+  return HeaderResult::Ok;
+}
 
 bool readRecord(Kavrik& k, int n, SummaryRecord& record) {
   std::FILE* summary = k.padFiles.summary.get();

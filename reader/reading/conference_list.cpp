@@ -16,21 +16,18 @@
 namespace kavrik {
 namespace {
 
-constexpr int kListShown = 0;
-constexpr int kNameFileUnreadable = 1;
-constexpr int kStopped = 2;
 // A line of the OMEN name file is read into a buffer of 80 bytes.
 constexpr std::size_t kNameLineBuffer = 80;
 
-int listOmenNames(Kavrik& k);
-int listConferenceFile(Kavrik& k, common::ConferenceFileReader& file);
-int listPadConferences(Kavrik& k);
+ConferenceList listOmenNames(Kavrik& k);
+ConferenceList listConferenceFile(Kavrik& k, common::ConferenceFileReader& file);
+ConferenceList listPadConferences(Kavrik& k);
 // The pager of the list: false when the user stopped it.
 bool pageOn(Kavrik& k);
 
 }  // namespace
 
-int showConferenceList(Kavrik& k) {
+ConferenceList showConferenceList(Kavrik& k) {
   platform::Screen& screen = k.screen();
   screen.clearWindow();
   setColors(k, colour::green, colour::black);
@@ -44,28 +41,28 @@ int showConferenceList(Kavrik& k) {
   if (file.isOpen()) return listConferenceFile(k, file);
   // The walk reads every message's summary; the reading position must not move with it.
   const MessageHeader kept = k.header;
-  const int result = listPadConferences(k);
+  const ConferenceList result = listPadConferences(k);
   k.header = kept;
   return result;
 }
 
 namespace {
 
-int listOmenNames(Kavrik& k) {
+ConferenceList listOmenNames(Kavrik& k) {
   const std::string name = omenFileNames(k.session.omenId).conferenceNames;
   const platform::FilePtr file = platform::openFile(name, "rb");
   if (!file) {
     k.screen().writeFormat("\nERROR: Could not open %s for reading.\n", name.c_str());
-    return kNameFileUnreadable;
+    return ConferenceList::NameFileUnreadable;
   }
   platform::LineReader lines(file.get(), platform::LineReader::Mode::Text);
   std::string line;
   for (;;) {
-    if (!pageOn(k)) return kStopped;
-    if (!lines.readLine(line, kNameLineBuffer)) return kListShown;
+    if (!pageOn(k)) return ConferenceList::Stopped;
+    if (!lines.readLine(line, kNameLineBuffer)) return ConferenceList::Shown;
     const std::string_view text = padtext::stripLineEnd(line);
     const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos) return kNameFileUnreadable;
+    if (colon == std::string_view::npos) return ConferenceList::NameFileUnreadable;
     std::string_view conference = text.substr(colon + 1);
     if (!conference.empty() && conference.front() == ' ') conference.remove_prefix(1);
     // Each name starts a row of its own, as in the other variants of the list.
@@ -74,17 +71,17 @@ int listOmenNames(Kavrik& k) {
   }
 }
 
-int listConferenceFile(Kavrik& k, common::ConferenceFileReader& file) {
+ConferenceList listConferenceFile(Kavrik& k, common::ConferenceFileReader& file) {
   common::ConferenceEntry entry;
   for (;;) {
-    if (!pageOn(k)) return kStopped;
-    if (!file.next(entry)) return kListShown;
+    if (!pageOn(k)) return ConferenceList::Stopped;
+    if (!file.next(entry)) return ConferenceList::Shown;
     k.screen().writeText(entry.name);
     k.screen().writeText("\n\r");
   }
 }
 
-int listPadConferences(Kavrik& k) {
+ConferenceList listPadConferences(Kavrik& k) {
   const int count = k.session.messageCount;
   // A conference that comes back in a later run of the pad is a choice already offered.
   std::set<std::string> listed;
@@ -98,12 +95,12 @@ int listPadConferences(Kavrik& k) {
   for (int m = 0; m < count; ++m) {
     if (readSummary(k, m) != HeaderResult::Ok) continue;
     if (inRun && k.header.conference == conference) continue;
-    if (inRun && !runEnded()) return kStopped;
+    if (inRun && !runEnded()) return ConferenceList::Stopped;
     conference = k.header.conference;
     inRun = true;
   }
-  if (inRun && !runEnded()) return kStopped;
-  return pageOn(k) ? kListShown : kStopped;
+  if (inRun && !runEnded()) return ConferenceList::Stopped;
+  return pageOn(k) ? ConferenceList::Shown : ConferenceList::Stopped;
 }
 
 bool pageOn(Kavrik& k) {

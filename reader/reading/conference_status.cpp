@@ -9,6 +9,7 @@
 #include "reader/pad/read_flags.h"
 #include "reader/pad/summary_reader.h"
 #include "reader/reading/pager.h"
+#include "reader/reading/read_mode_commands.h"
 #include "reader/ui/colors.h"
 
 namespace kavrik {
@@ -22,8 +23,6 @@ constexpr int kMaxReplyFileNumber = 999;
 constexpr int kMissingReplyFilesBeforeGivingUp = 31;
 
 std::string countText(unsigned counted, unsigned forUser, CountForm form);
-bool equalIgnoringCase(std::string_view a, std::string_view b);
-bool inConference(Kavrik& k, int n, std::string_view conference);
 void writeIn(Kavrik& k, int colour, std::string_view text);
 void readCurrentSummary(Kavrik& k);
 
@@ -32,21 +31,19 @@ void readCurrentSummary(Kavrik& k);
 bool isForUser(const Kavrik& k, std::string_view receiver) {
   // A name or alias left empty is no name: a message addressed to nobody is not the user's.
   const auto named = [receiver](const std::string& mine) {
-    return !mine.empty() && equalIgnoringCase(receiver, mine);
+    return !mine.empty() && padtext::equalIgnoringCase(receiver, mine);
   };
   return named(k.config.get(cfg::yourName)) || named(k.config.get(cfg::yourAlias));
 }
 
-int showConferenceStatus(Kavrik& k, int n) {
+bool showConferenceStatus(Kavrik& k, int n) {
   k.pager.shownLines = 0;
   const std::string conference = k.header.conference;
   const int count = k.session.messageCount;
 
-  int first = n;
-  while (first >= 0 && inConference(k, first, conference)) --first;
-  ++first;
+  int first = readmode::firstOfRun(k, n, conference);
   // Messages whose summary cannot be read, or that lie before the conference, are passed.
-  while (first < count && !inConference(k, first, conference)) ++first;
+  while (first < count && !readmode::inConference(k, first, conference)) ++first;
 
   unsigned unread = 0;
   unsigned forUser = 0;
@@ -65,14 +62,14 @@ int showConferenceStatus(Kavrik& k, int n) {
   if (unread == 0) {
     writeIn(k, colour::lightGrey, "No new messages\n\r");
     if (last >= 0) readSummary(k, last);
-    return 1;
+    return true;
   }
   setColors(k, colour::white, colour::black);
   k.screen().writeFormat("%u", unread);
   writeIn(k, colour::lightGrey, countText(unread, forUser, CountForm::ConferenceNew));
   ++k.pager.shownLines;
   readSummary(k, last);
-  return 0;
+  return false;
 }
 
 void showAllStatus(Kavrik& k, bool all, std::string_view padBaseName) {
@@ -195,16 +192,6 @@ std::string countText(unsigned counted, unsigned forUser, CountForm form) {
     text += buffer;
   }
   return text + "\n\r";
-}
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && padtext::startsWithIgnoringCase(a, b);
-}
-
-// Navigation treats names that differ only in the case of A-Z as one conference.
-bool inConference(Kavrik& k, int n, std::string_view conference) {
-  return readSummary(k, n) == HeaderResult::Ok &&
-         equalIgnoringCase(k.header.conference, conference);
 }
 
 void writeIn(Kavrik& k, int colour, std::string_view text) {

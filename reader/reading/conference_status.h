@@ -10,9 +10,9 @@ namespace kavrik {
 struct Kavrik;
 
 // Reports on the conference whose name k.header holds (callers read the summary of one of
-// its messages first); the search for its messages starts at message n. Returns 1 when it
-// has no unread message, else 0. Afterwards k.header holds the summary of its last message.
-int showConferenceStatus(Kavrik& k, int n);
+// its messages first); the search for its messages starts at message n. True when it has
+// no unread message. Afterwards k.header holds the summary of its last message.
+bool showConferenceStatus(Kavrik& k, int n);
 
 // Every conference with its unread messages, or with all set every message and the reply
 // files of the pad padBaseName in the upload directory, then the totals. Afterwards
@@ -20,9 +20,13 @@ int showConferenceStatus(Kavrik& k, int n);
 void showAllStatus(Kavrik& k, bool all, std::string_view padBaseName);
 
 // Clears the screen and lists the conference names: from the OMEN name file, else the
-// pad's conference file, else the pad itself. 0 when the list was shown, 1 when the OMEN
-// name file could not be read, 2 when the user stopped it at "--more--".
-int showConferenceList(Kavrik& k);
+// pad's conference file, else the pad itself.
+enum class ConferenceList {
+  Shown = 0,
+  NameFileUnreadable = 1,  // the OMEN name file could not be read
+  Stopped = 2,             // the user stopped it at "--more--"
+};
+ConferenceList showConferenceList(Kavrik& k);
 
 // Whether a message to receiver is for the user: the receiver equals yourName or yourAlias,
 // ignoring the case of A-Z. An empty name or alias matches nothing.

@@ -70,7 +70,7 @@ void write(Kavrik& k, std::string_view text);
 
 }  // namespace
 
-int markMenu(Kavrik& k, int wordCount) {
+MarkResult markMenu(Kavrik& k, int wordCount) {
   common::CommandWords& words = k.readMode.words;
   // The current conference is fixed when the menu starts; every sub-command works on it.
   const std::string conference = k.header.conference;
@@ -85,13 +85,10 @@ int markMenu(Kavrik& k, int wordCount) {
                  k.config.get(cfg::promptType), k.config.on(cfg::promptOn25th));
       k.pager.pagingOn = true;
       std::string line;
-      if (lineEdit(k, line, "", kMarkLineLength, colour::lightGrey, colour::black, false, true,
-                   false) == EditResult::Escape) {
+      if (lineEdit(k, line, kMarkLineLength, {.useHistory = true}) == EditResult::Escape) {
         continue;
       }
-      std::transform(line.begin(), line.end(), line.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-      });
+      line = common::lowerCase(line);
       // The typed words move up one place, so that sub-command and argument stand where
       // read mode's command line puts them.
       emptyLine = line.empty();
@@ -114,10 +111,10 @@ int markMenu(Kavrik& k, int wordCount) {
       continue;
     }
     const Outcome outcome = runSubCommand(k, current, conference);
-    if (outcome) return static_cast<int>(*outcome);
+    if (outcome) return *outcome;
     // A line of blanks is no empty line: it only names no sub-command, and the menu asks
     // again.
-    if (!prompted || emptyLine) return static_cast<int>(MarkResult::Left);
+    if (!prompted || emptyLine) return MarkResult::Left;
   }
 }
 
@@ -247,8 +244,7 @@ Outcome setUnread(Kavrik& k, const MarkWords& words, std::string_view conference
     write(k, "\n\rNumber of messages: ");
     std::string answer;
     // An abandoned question leaves the menu, as every other abandoned question does.
-    if (lineEdit(k, answer, "", kNumberLength, colour::lightGrey, colour::black, false, false,
-                 false) == EditResult::Escape) {
+    if (lineEdit(k, answer, kNumberLength) == EditResult::Escape) {
       return MarkResult::Left;
     }
     argument = "-" + answer;
@@ -353,9 +349,7 @@ Outcome placedAtFirst(Kavrik& k, const Run& run, std::string_view conference) {
 // Asks for a text; false when the user abandons the question or answers nothing.
 bool askLine(Kavrik& k, const char* question, int maximum, std::string& answer) {
   write(k, question);
-  return lineEdit(k, answer, "", maximum, colour::lightGrey, colour::black, false, false, false) !=
-             EditResult::Escape &&
-         !answer.empty();
+  return lineEdit(k, answer, maximum) != EditResult::Escape && !answer.empty();
 }
 
 void write(Kavrik& k, std::string_view text) {

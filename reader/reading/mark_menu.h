@@ -16,8 +16,8 @@ enum class MarkResult {
 };
 
 // Runs the menu over the command words in k.readMode.words (word 2 the sub-command, word 3
-// its argument); wordCount is how many read mode split. Returns a MarkResult as int.
-// Changes the read flags in memory only; saving them is the session end's.
-int markMenu(Kavrik& k, int wordCount);
+// its argument); wordCount is how many read mode split. Changes the read flags in memory
+// only; saving them is the session end's.
+[[nodiscard]] MarkResult markMenu(Kavrik& k, int wordCount);
 
 }  // namespace kavrik

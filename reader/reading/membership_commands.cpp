@@ -50,7 +50,7 @@ std::optional<common::ConferenceEntry> entryToJoin(Kavrik& k, std::string_view n
   common::ConferenceEntry entry;
   while (file.next(entry)) {
     if (!common::conferenceNameMatches(entry.name, name)) continue;
-    if (entry.isClear(common::ConferenceFlag::member)) return entry;
+    if (entry.isClear(common::ConferenceFlag::Member)) return entry;
     matched = true;
     print(k, "\nConference not in pad.\n");
   }
@@ -65,9 +65,7 @@ std::optional<TypedConference> typedConference(Kavrik& k) {
   if (state.wordCount >= 2) return TypedConference{state.words.word[1], 0, 0};
   print(k, "\nEnter conference name, <Enter=none>: ");
   TypedConference typed{"", k.screen().cursorColumn(), k.screen().cursorRow()};
-  if (lineEdit(k, typed.name, "", kConferenceNameLength, colour::lightGrey, colour::black, false,
-               false, false) == EditResult::Escape ||
-      typed.name.empty()) {
+  if (lineEdit(k, typed.name, kConferenceNameLength) == EditResult::Escape || typed.name.empty()) {
     print(k, "\n");
     return std::nullopt;
   }
@@ -89,12 +87,12 @@ void resignCommand(Kavrik& k) {
     return;
   }
   showOverTyped(k, *typed, entry.name);
-  if (entry.isSet(common::ConferenceFlag::obligatory)) {
+  if (entry.isSet(common::ConferenceFlag::Obligatory)) {
     print(k, "\nThis is an obligatory conference.\n");
     print(k, "You cannot resign.\n");
     return;
   }
-  if (entry.isClear(common::ConferenceFlag::member)) {
+  if (entry.isClear(common::ConferenceFlag::Member)) {
     print(k, "\nYou are not member of this conference. Would you still like Kavrik\n");
     print(k, "to write resign command to the script and update your .CNF file (y/N)? ");
   } else {

@@ -19,7 +19,7 @@ enum class ShowResult {
 // line to its end, and makes its conference the current one. The header lands in k.header.
 // A message number outside the offset table, or a pad that is not open, counts as damaged.
 // The first line of the message that holds highlight (folded, see foldedText) stands out.
-ShowResult showMessage(Kavrik& k, int n, std::string_view highlight = {});
+[[nodiscard]] ShowResult showMessage(Kavrik& k, int n, std::string_view highlight = {});
 
 // The ending after the day of an OMEN date as the header shows it ("st ", "nd ", "rd ",
 // "th "), trailing blank included; also used where a message is saved in that form.

@@ -1,15 +1,12 @@
 #include "reader/reading/pager.h"
 
+#include "common/text_conversions.h"
 #include "reader/config/config_record.h"
 #include "reader/kavrik.h"
 #include "reader/ui/keys.h"
 
 namespace kavrik {
 namespace {
-
-int upperCase(int code) {
-  return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
-}
 
 // Keys typed ahead while a page was being written would answer the next prompt unseen.
 void dropWaitingKeys(Kavrik& k) {
@@ -27,7 +24,7 @@ bool morePrompt(Kavrik& k) {
   }
 
   screen.writeText("--more--");
-  const int answer = upperCase(waitKey(k));
+  const int answer = common::upperCase(waitKey(k));
   dropWaitingKeys(k);
 
   k.pager.shownLines = 0;

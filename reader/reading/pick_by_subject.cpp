@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "common/text_conversions.h"
 #include "platform/console.h"
 #include "reader/kavrik.h"
+#include "reader/pad/header_text.h"
 #include "reader/pad/summary_reader.h"
 #include "reader/reading/read_mode_commands.h"
 #include "reader/reading/subject_reading.h"
@@ -97,7 +99,7 @@ PickResult pickBySubject(Kavrik& k, int currentMessage, std::string_view padName
     if (end == ListEnd::Left) {
       k.screen().setCursorShape(platform::CursorShape::Normal);
       k.readMode.currentMessage = table.firstMessage;
-      if (readmode::equalIgnoringCase(table.conference, startHeader.conference)) {
+      if (padtext::equalIgnoringCase(table.conference, startHeader.conference)) {
         return leave(PickResult::Left);
       }
       // After "N" reading goes on in the conference last shown, which read mode takes from
@@ -169,15 +171,14 @@ ListEnd runList(Kavrik& k, SubjectTable& table, std::string_view padName) {
       continue;
     }
 
-    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+    key = common::upperCase(key);
     switch (key) {
       case platform::key::kEnter: {
         showStatus(k, "Scanning messages...");
         const std::vector<int> list = unreadOfSubject(k, table, selected);
         if (list.empty()) {
           showStatus(k, "");
-          messageBox(k, 40, 12, colour::white, colour::blue, colour::yellow, 800, true,
-                     "No unread messages of this subject");
+          messageBox(k, "No unread messages of this subject", {.delayMs = 800, .restore = true});
           showStatus(k, kListHelp);
           break;
         }
@@ -217,8 +218,9 @@ ListEnd runList(Kavrik& k, SubjectTable& table, std::string_view padName) {
 void drawList(Kavrik& k, const SubjectTable& table, const ListView& view) {
   platform::Screen& screen = k.screen();
   screen.setCursorShape(platform::CursorShape::Hidden);
-  frameWindow(k, kListLeft, kListTop, kListRight, kListBottom, colour::white, colour::blue,
-              colour::lightGreen, "");
+  frameWindow(k, {kListLeft, kListTop, kListRight, kListBottom},
+              {.frame = colour::white, .background = colour::blue, .title = colour::lightGreen},
+              "");
   // The title is drawn here rather than by the frame: a conference name may hold control
   // bytes, which must show as glyphs, and a long one must stop before the corner.
   const platform::TextState inside = screen.getTextState();

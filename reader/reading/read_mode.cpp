@@ -3,11 +3,12 @@
 #include <array>
 #include <string>
 
+#include "common/text_conversions.h"
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
 #include "reader/pad/index_file.h"
 #include "reader/pad/omen_files.h"
-#include "reader/pad/pad_notices.h"
+#include "reader/pad/pad_files.h"
 #include "reader/pad/read_flags.h"
 #include "reader/pad/summary_reader.h"
 #include "reader/reading/conference_status.h"
@@ -23,6 +24,7 @@
 #include "reader/ui/colors.h"
 #include "reader/ui/keys.h"
 #include "reader/ui/line_editor.h"
+#include "reader/ui/message_box.h"
 
 namespace kavrik {
 namespace {
@@ -36,7 +38,6 @@ enum class Next { Prompt, Goodbye };
 bool openReadingFiles(Kavrik& k, std::string_view padFileName);
 void failedToOpen(Kavrik& k, std::string_view name);
 void warnWithoutConferenceNames(Kavrik& k);
-std::string padBaseNameOf(std::string_view padFileName);
 // False when every read flag is set.
 bool placeAtFirstUnread(Kavrik& k);
 Next carryOut(Kavrik& k);
@@ -302,23 +303,13 @@ bool openReadingFiles(Kavrik& k, std::string_view padFileName) {
 }
 
 void failedToOpen(Kavrik& k, std::string_view name) {
-  padFailure(k, "Could not open " + std::string(name) + " for reading");
+  messageBoxThenKey(k, "Could not open " + std::string(name) + " for reading");
 }
 
 void warnWithoutConferenceNames(Kavrik& k) {
   const std::string names = omenFileNames(k.session.omenId).conferenceNames;
   if (platform::fileExists(names)) return;
-  padFailure(k, "Warning: You cannot enter messages because this packet has no " + names);
-}
-
-std::string padBaseNameOf(std::string_view padFileName) {
-  std::string base(platform::baseName(padFileName));
-  const std::size_t dot = base.rfind('.');
-  if (dot != std::string::npos) base.erase(dot);
-  for (char& c : base) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return base;
+  messageBoxThenKey(k, "Warning: You cannot enter messages because this packet has no " + names);
 }
 
 // The message before the first unread one; the first Enter shows that one.

@@ -41,7 +41,7 @@ void markCommand(Kavrik& k) {
   ReadModeState& state = k.readMode;
   state.searchFloor = 0;
   state.currentConference = k.header.conference;
-  switch (static_cast<MarkResult>(markMenu(k, state.wordCount))) {
+  switch (markMenu(k, state.wordCount)) {
     case MarkResult::MarkedRead:
       afterMarkedRead(k);
       break;
@@ -138,13 +138,10 @@ bool promptForCommand(Kavrik& k, int colour, std::string_view commandName,
              k.config.on(cfg::promptOn25th));
   k.pager.pagingOn = true;
   std::string line;
-  if (lineEdit(k, line, "", kCommandLineLength, colour::lightGrey, colour::black, false, true,
-               false) == EditResult::Escape) {
+  if (lineEdit(k, line, kCommandLineLength, {.useHistory = true}) == EditResult::Escape) {
     return false;
   }
-  for (char& c : line) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  line = common::lowerCase(line);
   state.wordCount = common::splitWords(line, state.words);
   state.line = std::move(line);
   return true;
@@ -200,7 +197,7 @@ void afterFlagsChanged(Kavrik& k) {
   state.awaitingNextConference = false;
   state.currentConference = k.header.conference;
   say(k, "\n");
-  if (showConferenceStatus(k, state.currentMessage) == 1) {
+  if (showConferenceStatus(k, state.currentMessage)) {
     say(k, "\n");
     say(k, noMoreUnreadText);
     state.awaitingNextConference = true;
@@ -234,7 +231,7 @@ int findConferenceInPad(Kavrik& k, std::string_view name) {
 void goToConference(Kavrik& k, int first) {
   ReadModeState& state = k.readMode;
   say(k, "\n");
-  if (showConferenceStatus(k, first) == 1) {
+  if (showConferenceStatus(k, first)) {
     state.awaitingNextConference = true;
     say(k, "\n");
     say(k, noMoreUnreadText);

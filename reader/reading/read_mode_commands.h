@@ -69,7 +69,8 @@ bool promptForCommand(Kavrik& k, int colour, std::string_view commandName,
 bool commandMatches(std::string_view word, std::string_view name);
 
 // Shared pieces.
-// Whether message n can be read and belongs to conference, ignoring the case of A-Z. Reads
+// Whether message n can be read and belongs to conference, ignoring the case of A-Z:
+// navigation treats names that differ only in that case as one conference. Reads
 // the message's summary into k.header.
 bool inConference(Kavrik& k, int n, std::string_view conference);
 // The first message of the conference run that holds message from (walking back while the
@@ -79,8 +80,6 @@ int firstOfRun(Kavrik& k, int from, std::string_view conference);
 // counts here: a damaged header is for the display to report, so that its read flag gets
 // set and the reading moves past it.
 bool firstLineReadable(Kavrik& k, int n);
-// Whether the texts are equal, ignoring the case of A-Z.
-bool equalIgnoringCase(std::string_view a, std::string_view b);
 // Whether word is a prefix of "all" or "/all" (at least one character of it).
 bool isAllWord(std::string_view word);
 void noCurrentMessage(Kavrik& k);

@@ -139,7 +139,7 @@ void nextMessage(Kavrik& k) {
     return;
   }
   readSummary(k, next);
-  if (!equalIgnoringCase(k.header.conference, state.currentConference)) {
+  if (!padtext::equalIgnoringCase(k.header.conference, state.currentConference)) {
     setCurrent(k, next - 1);
     readSummary(k, next - 1);
     say(k, "\nLast message.\n");
@@ -160,7 +160,7 @@ void previousMessage(Kavrik& k) {
   state.currentConference = k.header.conference;
   const MessageHeader before = k.header;
   readSummary(k, previous);
-  if (!equalIgnoringCase(k.header.conference, state.currentConference)) {
+  if (!padtext::equalIgnoringCase(k.header.conference, state.currentConference)) {
     // Only the full header makes the shared header whole again after the summary.
     if (state.currentMessage <= lastMessage(k) && k.padFiles.pad.isOpen()) {
       readHeader(k, k.padFiles.pad.lines(),
@@ -168,7 +168,8 @@ void previousMessage(Kavrik& k) {
     }
     // At entry and after "join" the position stands on the last message of the
     // conference before; the reader stays where it was.
-    if (!equalIgnoringCase(k.header.conference, state.currentConference)) k.header = before;
+    if (!padtext::equalIgnoringCase(k.header.conference, state.currentConference))
+      k.header = before;
     say(k, "\nFirst message.\n");
     return;
   }
@@ -181,7 +182,7 @@ void showAgain(Kavrik& k) {
   ReadModeState& state = k.readMode;
   state.currentConference = k.header.conference;
   if (readSummary(k, state.currentMessage) == HeaderResult::Ok &&
-      !equalIgnoringCase(k.header.conference, state.currentConference)) {
+      !padtext::equalIgnoringCase(k.header.conference, state.currentConference)) {
     ++state.currentMessage;
   }
   setCurrent(k, std::max(std::min<int>(state.currentMessage, lastMessage(k)), 0));
@@ -198,7 +199,7 @@ void jumpToNumber(Kavrik& k, std::string_view number) {
   const MessageHeader before = k.header;
   for (int m = firstOfRun(k, state.currentMessage, state.currentConference);
        m <= lastMessage(k) && inConference(k, m, state.currentConference); ++m) {
-    if (equalIgnoringCase(k.header.number, number)) {
+    if (padtext::equalIgnoringCase(k.header.number, number)) {
       state.shownMessage = m;
       state.jumped = true;
       state.awaitingNextConference = false;
@@ -223,7 +224,7 @@ void nextConference(Kavrik& k) {
   for (int step = 1; step <= count; ++step) {
     const int m = (start + step) % count;
     if (isRead(k.session.readFlags, m) || readSummary(k, m) != HeaderResult::Ok ||
-        equalIgnoringCase(k.header.conference, state.currentConference)) {
+        padtext::equalIgnoringCase(k.header.conference, state.currentConference)) {
       continue;
     }
     setCurrent(k, m);
@@ -247,7 +248,7 @@ int firstOfRun(Kavrik& k, int from, std::string_view conference) {
 
 bool inConference(Kavrik& k, int n, std::string_view conference) {
   return n >= 0 && n < k.session.messageCount && readSummary(k, n) == HeaderResult::Ok &&
-         equalIgnoringCase(k.header.conference, conference);
+         padtext::equalIgnoringCase(k.header.conference, conference);
 }
 
 bool firstLineReadable(Kavrik& k, int n) {
@@ -255,10 +256,6 @@ bool firstLineReadable(Kavrik& k, int n) {
   platform::LineReader& pad = k.padFiles.pad.lines();
   return pad.seek(k.session.messageOffsets[static_cast<std::size_t>(n)]) &&
          pad.skipLine(kFirstLineBuffer);
-}
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && padtext::startsWithIgnoringCase(a, b);
 }
 
 void firstUnreadAfterReplies(Kavrik& k) {

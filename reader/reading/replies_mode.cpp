@@ -111,8 +111,7 @@ RepliesResult RepliesMode::run() {
                k_.config.get(cfg::promptType), k_.config.on(cfg::promptOn25th));
     k_.pager.pagingOn = true;
     std::string line;
-    if (lineEdit(k_, line, "", kCommandLineLength, colour::lightGrey, colour::black, false, true,
-                 false) == EditResult::Escape) {
+    if (lineEdit(k_, line, kCommandLineLength, {.useHistory = true}) == EditResult::Escape) {
       say(k_, "\n");
       continue;
     }

@@ -13,6 +13,7 @@ enum class RepliesResult { Read = 0, Goodbye = 2, Next = 4 };
 
 // Runs the command loop until "read", "goodbye" or "next". The reply files are
 // uploadDir/PADBASE.n, the index PADBASE.IDR in the current directory.
-RepliesResult repliesMode(Kavrik& k, std::string_view uploadDir, std::string_view padBase);
+[[nodiscard]] RepliesResult repliesMode(Kavrik& k, std::string_view uploadDir,
+                                        std::string_view padBase);
 
 }  // namespace kavrik

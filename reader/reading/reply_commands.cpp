@@ -52,8 +52,7 @@ std::optional<std::string> askMoveTarget(Kavrik& k, int n, int& nameColumn) {
     k.pager.pagingOn = true;
     nameColumn = k.screen().cursorColumn();
     std::string typed;
-    if (lineEdit(k, typed, "", kMoveTargetChars, colour::lightGrey, colour::black, false, false,
-                 false) == EditResult::Escape) {
+    if (lineEdit(k, typed, kMoveTargetChars) == EditResult::Escape) {
       say(k, "\n");
       return std::nullopt;
     }
@@ -129,15 +128,15 @@ void moveReply(Kavrik& k, const RepliesPlace& place, int n, std::string_view typ
     return;
   }
   if (equalsIgnoringCase(moved.receiver, "All") &&
-      target.entry.isSet(common::ConferenceFlag::mail)) {
+      target.entry.isSet(common::ConferenceFlag::Mail)) {
     say(k, "\nCannot move \"All\" message to mail conference.\n");
     return;
   }
   // A name that was fine where aliases are allowed may be only an alias.
   std::string receiver = moved.receiver;
-  if (target.entry.isClear(common::ConferenceFlag::aliasAllowed) &&
+  if (target.entry.isClear(common::ConferenceFlag::AliasAllowed) &&
       conferenceEntryOf(k, place.padBase, moved.conference)
-          .isSet(common::ConferenceFlag::aliasAllowed) &&
+          .isSet(common::ConferenceFlag::AliasAllowed) &&
       !askRealName(k, receiver)) {
     return;
   }
@@ -177,7 +176,7 @@ void modifyReply(Kavrik& k, const RepliesPlace& place, int n) {
     // Where the entry forbids private messages the question is not asked; without an entry
     // nothing forbids them.
     if (lookup == ModifyLookup::Found && entry.flags.size() > 4 &&
-        !entry.isSet(common::ConferenceFlag::privateAllowed)) {
+        !entry.isSet(common::ConferenceFlag::PrivateAllowed)) {
       record.privateFlag = 'N';
       return RecordAction::Changed;
     }

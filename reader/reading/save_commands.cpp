@@ -152,8 +152,8 @@ bool askFileName(Kavrik& k, Asker asker, int wordCount, std::string& name) {
   }
   k.screen().writeText("\nEnter filename: ");
   const std::string offered = asker == Asker::Save ? k.readMode.lastSaveName : std::string();
-  return lineEdit(k, name, offered, kFileNameLength, colour::lightGrey, colour::black, false, false,
-                  true) != EditResult::Escape &&
+  return lineEdit(k, name, kFileNameLength, {.initialText = offered, .replaceOnTyping = true}) !=
+             EditResult::Escape &&
          !name.empty();
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "common/text_conversions.h"
 #include "reader/kavrik.h"
+#include "reader/pad/header_text.h"
 #include "reader/pad/read_flags.h"
 #include "reader/pad/summary_reader.h"
 #include "reader/reading/read_mode_commands.h"
@@ -102,7 +104,7 @@ std::optional<int> nextConferenceStart(Kavrik& k, const SubjectTable& table) {
   for (int step = 1; step < count; ++step) {
     const int n = (table.firstMessage + step) % count;
     if (readSummary(k, n) == HeaderResult::Ok &&
-        !readmode::equalIgnoringCase(k.header.conference, table.conference)) {
+        !padtext::equalIgnoringCase(k.header.conference, table.conference)) {
       return n;
     }
   }
@@ -120,7 +122,7 @@ bool sameSubject(std::string_view a, std::string_view b) {
 
 bool isAddressedToUser(const Kavrik& k, std::string_view receiver) {
   const auto is = [receiver](const std::string& name) {
-    return !name.empty() && readmode::equalIgnoringCase(receiver, name);
+    return !name.empty() && padtext::equalIgnoringCase(receiver, name);
   };
   return is(k.config.get(cfg::yourName)) || is(k.config.get(cfg::yourAlias));
 }
@@ -139,11 +141,7 @@ std::string subjectOf(Kavrik& k, int n) {
 }
 
 std::string subjectKey(std::string_view subject) {
-  std::string key(subject.substr(0, subjectKeptLength));
-  for (char& c : key) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return key;
+  return common::lowerCase(subject.substr(0, subjectKeptLength));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "reader/kavrik.h"
+#include "reader/pad/header_text.h"
 #include "reader/pad/read_flags.h"
 #include "reader/pad/summary_reader.h"
 #include "reader/reading/conference_status.h"
@@ -44,7 +45,7 @@ void viewCommand(Kavrik& k) {
   for (int m = first; m < k.session.messageCount; ++m) {
     const auto offset = k.session.messageOffsets[static_cast<std::size_t>(m)];
     if (readHeader(k, k.padFiles.pad.lines(), offset) != HeaderResult::Ok ||
-        !equalIgnoringCase(k.header.conference, state.currentConference)) {
+        !padtext::equalIgnoringCase(k.header.conference, state.currentConference)) {
       break;
     }
     const bool read = isRead(k.session.readFlags, m);

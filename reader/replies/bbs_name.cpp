@@ -5,10 +5,12 @@
 #include <string_view>
 
 #include "common/conference_file.h"
+#include "common/text_conversions.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
 #include "reader/pad/omen_files.h"
+#include "reader/pad/pad_files.h"
 
 namespace kavrik {
 namespace {
@@ -32,14 +34,7 @@ namespace {
 
 std::string padBaseOf(const SessionState& session) {
   if (!session.padBase.empty()) return session.padBase;
-  std::string_view name =
-      platform::baseName(session.isOmen ? session.omenPadFile : session.padFile);
-  name = name.substr(0, name.rfind('.'));
-  std::string base(name);
-  for (char& c : base) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return base;
+  return padBaseNameOf(session.isOmen ? session.omenPadFile : session.padFile);
 }
 
 std::optional<std::string> omenBbsNameOf(const SessionState& session) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "common/text_conversions.h"
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
 #include "reader/replies/print_text.h"
@@ -19,7 +20,7 @@ constexpr int kEscKey = 27;
 
 void say(Kavrik& k, std::string_view text);
 std::string withName(std::string_view format, std::string_view name);
-void removeLastRecordOf(const std::string& indexName, std::string_view filePath);
+void removeLastRecordOf(Kavrik& k, const std::string& indexName, std::string_view filePath);
 
 }  // namespace
 
@@ -40,8 +41,8 @@ std::optional<int> allocate(Kavrik& k, std::string_view padBase, bool newMessage
 bool askLine(Kavrik& k, std::string_view prompt, std::string& answer, std::string_view initial,
              int maximumLength) {
   say(k, prompt);
-  return lineEdit(k, answer, initial, maximumLength, colour::lightGrey, colour::black, false, false,
-                  true) != EditResult::Escape;
+  return lineEdit(k, answer, maximumLength, {.initialText = initial, .replaceOnTyping = true}) !=
+         EditResult::Escape;
 }
 
 bool askConference(Kavrik& k, const WritingServices& services, std::string& conference,
@@ -63,7 +64,7 @@ std::optional<bool> askYesNoKey(Kavrik& k, bool enterMeansYes) {
       waitKey(k);  // the scan code of an extended key
       continue;
     }
-    if (key >= 'A' && key <= 'Z') key += 'a' - 'A';
+    key = common::lowerCase(key);
     if (key == kEscKey) return std::nullopt;
     if (key == 'y' || key == 'n' || key == kEnterKey) {
       const bool yes = key == kEnterKey ? enterMeansYes : key == 'y';
@@ -134,7 +135,7 @@ void fileMessage(Kavrik& k, std::string_view padBase, const ReplyRecord& record,
     case SaveResult::ReplyFileNotWritten:
       say(k, withName("Could not open %s for writing.\n", record.filePath));
       // Left in the index, the record would be taken for the next reply given this number.
-      removeLastRecordOf(indexName, record.filePath);
+      removeLastRecordOf(k, indexName, record.filePath);
       return;
     case SaveResult::Saved:
       say(k, "\nMessage saved.\n");
@@ -153,17 +154,21 @@ void say(Kavrik& k, std::string_view text) {
   printText(k, text);
 }
 
-void removeLastRecordOf(const std::string& indexName, std::string_view filePath) {
+void removeLastRecordOf(Kavrik& k, const std::string& indexName, std::string_view filePath) {
   int matches = 0;
   ReplyIndexReader reader(indexName);
   ReplyRecord record;
   while (reader.next(record) == ReadRecordResult::Record) {
     if (record.filePath == filePath) ++matches;
   }
-  rewriteReplyIndex(indexName, [&matches, filePath](ReplyRecord& each) {
-    if (each.filePath != filePath) return RecordAction::Keep;
-    return --matches == 0 ? RecordAction::Drop : RecordAction::Keep;
-  });
+  const RewriteResult result =
+      rewriteReplyIndex(indexName, [&matches, filePath](ReplyRecord& each) {
+        if (each.filePath != filePath) return RecordAction::Keep;
+        return --matches == 0 ? RecordAction::Drop : RecordAction::Keep;
+      });
+  // The orphan record stays; the user has to know, or the next reply given this number would
+  // silently take its place.
+  say(k, rewriteFailureText(result, indexName));
 }
 
 std::string withName(std::string_view format, std::string_view name) {

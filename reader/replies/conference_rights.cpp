@@ -6,6 +6,7 @@
 #include "common/text_conversions.h"
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
+#include "reader/pad/header_text.h"
 #include "reader/pad/omen_files.h"
 #include "reader/pad/summary_reader.h"
 #include "reader/replies/print_text.h"
@@ -24,11 +25,6 @@ ComposeConference checkOmen(Kavrik& k, std::string_view typed, ComposeCommand co
 ComposeConference checkConferenceFile(Kavrik& k, const std::string& cnfName, std::string_view typed,
                                       ComposeCommand command);
 ComposeConference checkPad(Kavrik& k, std::string_view typed, std::string_view currentConference);
-// The letters A to Z folded only, as the OMEN names are compared.
-bool omenNameMatches(std::string_view name, std::string_view typed);
-char foldAtoZ(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 // The full name over the typed text, where the user typed it.
 void showConfirmedName(Kavrik& k, std::string_view name);
 common::NameConversion incomingConversion(const Kavrik& k);
@@ -82,7 +78,8 @@ ComposeConference checkOmen(Kavrik& k, std::string_view typed, ComposeCommand co
       say(k, kAborted);
       return {};
     }
-    if (!omenNameMatches(entry->name, typed)) continue;
+    // The letters A to Z folded only, as the OMEN names are compared.
+    if (!padtext::startsWithIgnoringCase(entry->name, typed)) continue;
     showConfirmedName(k, entry->name);
     number = static_cast<std::uint8_t>(entry->number());
   }
@@ -127,17 +124,17 @@ ComposeConference checkConferenceFile(Kavrik& k, const std::string& cnfName, std
   result.name = result.entry.name;
   showConfirmedName(k, result.name);
   using common::ConferenceFlag;
-  if (command == ComposeCommand::Reply && result.entry.isSet(ConferenceFlag::noReply)) {
+  if (command == ComposeCommand::Reply && result.entry.isSet(ConferenceFlag::NoReply)) {
     say(k, "\nThis is a no-reply conference.\n");
     say(k, kAborted);
     return {};
   }
-  if (result.entry.isSet(ConferenceFlag::readOnly)) {
+  if (result.entry.isSet(ConferenceFlag::ReadOnly)) {
     say(k, "\nThis is a read-only conference.\n");
     say(k, kAborted);
     return {};
   }
-  if (result.entry.isClear(ConferenceFlag::member) &&
+  if (result.entry.isClear(ConferenceFlag::Member) &&
       !continueAnyway(k, "\nYou are not member of this conference. Continue anyway (y/N)? ")) {
     return {};
   }
@@ -158,14 +155,6 @@ ComposeConference checkPad(Kavrik& k, std::string_view typed, std::string_view c
   }
   if (!continueAnyway(k, "\nConference not in pad. Continue anyway (y/N)? ")) return {};
   return {true, std::string(typed), {}};
-}
-
-bool omenNameMatches(std::string_view name, std::string_view typed) {
-  if (name.size() < typed.size()) return false;
-  for (std::size_t i = 0; i < typed.size(); ++i) {
-    if (foldAtoZ(name[i]) != foldAtoZ(typed[i])) return false;
-  }
-  return true;
 }
 
 void showConfirmedName(Kavrik& k, std::string_view name) {

@@ -64,7 +64,7 @@ void enterMessage(Kavrik& k, const WritingServices& services, std::string_view p
   if (!conference.accepted) return;
   record.conference = conference.name;
 
-  const bool mail = conference.entry.isSet(ConferenceFlag::mail);
+  const bool mail = conference.entry.isSet(ConferenceFlag::Mail);
   if (!askReceiver(k, mail, joinedWords(firstReceiverWord, secondReceiverWord), record.receiver) ||
       !compose::askSubject(k, record.subject, "")) {
     return;
@@ -106,7 +106,7 @@ void replyToMessage(Kavrik& k, const WritingServices& services, std::string_view
     return;
   }
   // A conference that forbids private messages takes the reply public without a question.
-  if (!conference.entry.isClear(ConferenceFlag::privateAllowed)) {
+  if (!conference.entry.isClear(ConferenceFlag::PrivateAllowed)) {
     const bool wasPrivate = common::foldedCompare(answered.privacyMark, " (private)") == 0;
     if (!compose::askPrivate(k, wasPrivate, record.privateFlag)) {
       compose::removeEditorFile();
@@ -135,8 +135,8 @@ bool readAnsweredHeader(Kavrik& k) {
 
 bool needsRealName(Kavrik& k, std::string_view padBase, const ComposeConference& target,
                    std::string_view answeredConference) {
-  if (!target.entry.isClear(ConferenceFlag::aliasAllowed)) return false;
-  return !conferenceEntryOf(k, padBase, answeredConference).isClear(ConferenceFlag::aliasAllowed);
+  if (!target.entry.isClear(ConferenceFlag::AliasAllowed)) return false;
+  return !conferenceEntryOf(k, padBase, answeredConference).isClear(ConferenceFlag::AliasAllowed);
 }
 
 bool askReceiver(Kavrik& k, bool mail, std::string_view initial, std::string& receiver) {

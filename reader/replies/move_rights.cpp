@@ -63,12 +63,12 @@ ComposeConference checkMoveTarget(Kavrik& k, std::string_view padBase, std::stri
     screen.moveCursor(column, row);
   }
   using common::ConferenceFlag;
-  if (result.entry.isSet(ConferenceFlag::readOnly)) {
+  if (result.entry.isSet(ConferenceFlag::ReadOnly)) {
     printText(k, "\nThis is a read-only conference.\n");
     printText(k, "Aborted.\n");
     return {};
   }
-  if (result.entry.isClear(ConferenceFlag::member) &&
+  if (result.entry.isClear(ConferenceFlag::Member) &&
       !continueAnyway(k, "\nYou are not member of this conference. Continue anyway (y/N)? ",
                       "Aborted.\n")) {
     return {};

@@ -107,7 +107,8 @@ enum class RewriteResult {
 // Passes every record through the transform into KAVRIK.TMP beside the index, then puts
 // KAVRIK.TMP in the index's place with one rename, so that the old or the new index is on
 // disk at every moment. On any failure the index stays as it was and KAVRIK.TMP is removed.
-RewriteResult rewriteReplyIndex(std::string_view indexPath, const ReplyTransform& transform);
+[[nodiscard]] RewriteResult rewriteReplyIndex(std::string_view indexPath,
+                                              const ReplyTransform& transform);
 
 // The text a rewrite failure is reported with; empty for Rewritten and Refused.
 std::string rewriteFailureText(RewriteResult result, std::string_view indexName);

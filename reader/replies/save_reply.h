@@ -24,6 +24,7 @@ enum class SaveResult {
 // that cannot be opened is reported on the screen and the message is saved without one.
 // When the reply file cannot be created or written completely (a missing or full upload
 // directory), whatever was written of it is removed; the editor file is never touched.
-SaveResult saveReply(Kavrik& k, std::string_view editorFile, std::string_view replyPath);
+[[nodiscard]] SaveResult saveReply(Kavrik& k, std::string_view editorFile,
+                                   std::string_view replyPath);
 
 }  // namespace kavrik

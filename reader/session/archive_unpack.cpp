@@ -84,8 +84,7 @@ void reportRefusedFiles(UiContext& k, const std::vector<std::string>& refused) {
     }
     text += next;
   }
-  messageBox(k, 40, 12, colour::white, colour::blue, colour::yellow, 0, false, text);
-  pressAnyKey(k);
+  messageBoxThenKey(k, text);
 }
 
 namespace {

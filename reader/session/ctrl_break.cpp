@@ -15,8 +15,7 @@ void onCtrlBreak(Kavrik& k) {
   k.console.setBreakHandler({});
 
   const platform::TextState noted = screen.getTextState();
-  messageBox(k, 40, 12, colour::white, colour::blue, colour::yellow, 1000, true,
-             "Signal handler: Caught CTRL-BREAK.");
+  messageBox(k, "Signal handler: Caught CTRL-BREAK.", {.delayMs = 1000, .restore = true});
   screen.setTextState(noted);
 
   screen.setWindow(1, 1, platform::Screen::kColumns, platform::Screen::kRows);

@@ -70,7 +70,7 @@ void runMainMenu(Kavrik& k, std::string_view firstPacket) {
   };
   for (;;) {
     reloadConfig(k);
-    k.session.archiveKind = 0;
+    k.session.archiveKind = ArchiveKind::None;
     k.session.isOmen = false;
     k.session.isQwk = false;
     setColors(k, colour::lightGrey, colour::black);
@@ -119,12 +119,10 @@ void runSessionChain(Kavrik& k, SessionKind kind, std::string_view packet) {
   // 2. Unpacking.
   if (isNew) {
     clearRows(k, 5);
-    if (unpackPacket(k, k.session.packetPath) == 1) {
+    if (unpackPacket(k, k.session.packetPath) == UnpackResult::Failed) {
       clearRows(k, 4);
       screen.setWindow(1, 1, kColumns, kRows);
-      messageBox(k, 40, 12, colour::white, colour::blue, colour::yellow, 0, false,
-                 "Could not unpack file");
-      pressAnyKey(k);
+      messageBoxThenKey(k, "Could not unpack file");
       return;
     }
   }
@@ -134,15 +132,14 @@ void runSessionChain(Kavrik& k, SessionKind kind, std::string_view packet) {
     screen.setWindow(1, 1, kColumns, kRows);
     setColors(k, colour::lightGrey, colour::black);
     screen.setCursorShape(platform::CursorShape::Hidden);
-    messageBox(k, 40, 12, colour::white, colour::blue, colour::yellow, 0, false,
-               "Converting QWK packet to GRAB format...");
+    messageBox(k, "Converting QWK packet to GRAB format...");
     convertQwkPacket(k, k.session.padFile);
   }
 
   // 4. Replies of an earlier session that were never sent.
   clearRows(k, 4);
   screen.setWindow(1, 1, kColumns, kRows);
-  messageBox(k, 40, 12, colour::white, colour::blue, colour::yellow, 0, false, " Thinking... ");
+  messageBox(k, " Thinking... ");
   screen.setCursorShape(platform::CursorShape::Hidden);
   if (!checkOldReplies(k, isNew)) return;
 

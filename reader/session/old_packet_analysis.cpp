@@ -13,13 +13,8 @@
 
 namespace kavrik::analysis {
 
-void showBox(Kavrik& k, std::string_view text) {
-  messageBox(k, 40, 12, colour::white, colour::blue, colour::yellow, 0, false, text);
-}
-
 int fail(Kavrik& k, std::string_view text) {
-  showBox(k, text);
-  pressAnyKey(k);
+  messageBoxThenKey(k, text);
   return 1;
 }
 
@@ -29,7 +24,7 @@ bool unpackOldPacket(Kavrik& k, std::string_view packetName) {
   std::array<char, 8> head{};
   const std::size_t got = std::fread(head.data(), 1, head.size(), file.get());
   if (archiveKindOf(std::string_view(head.data(), got)) == ArchiveKind::None) return false;
-  return unpackPacket(k, packetName) == unpackDone;
+  return unpackPacket(k, packetName) == UnpackResult::Done;
 }
 
 InUploadDirectory::InUploadDirectory(std::string_view uploadDir)

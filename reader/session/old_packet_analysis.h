@@ -21,8 +21,6 @@ int analyseOldReplyPacket(Kavrik& k, std::string_view padBase, std::string_view 
 
 namespace analysis {
 
-// The box every step of the analysis reports in, left on the screen.
-void showBox(Kavrik& k, std::string_view text);
 // The box, then "Press any key to continue..." and a key; gives 1 for the caller to return.
 int fail(Kavrik& k, std::string_view text);
 

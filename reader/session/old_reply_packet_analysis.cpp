@@ -13,6 +13,7 @@
 #include "reader/packets/qwke_lines.h"
 #include "reader/replies/reply_index.h"
 #include "reader/session/old_packet_analysis.h"
+#include "reader/ui/message_box.h"
 #include "reader/ui/status_line.h"
 
 namespace kavrik {
@@ -131,7 +132,7 @@ std::string wholeField(const std::string& line, std::string blockField, std::siz
 }  // namespace
 
 int analyseOldReplyPacket(Kavrik& k, std::string_view padBase, std::string_view uploadDir) {
-  analysis::showBox(k, "Analyzing old replypacket");
+  messageBox(k, "Analyzing old replypacket");
   showStatus(k, "Please wait...");
   analysis::InUploadDirectory inUpload(uploadDir);
   const std::string base(padBase);

@@ -14,6 +14,7 @@
 #include "reader/replies/reply_index.h"
 #include "reader/session/old_packet_analysis.h"
 #include "reader/ui/colors.h"
+#include "reader/ui/message_box.h"
 #include "reader/ui/status_line.h"
 
 namespace kavrik {
@@ -67,7 +68,7 @@ NameLookup conferenceName(const std::string& namesPath, int number, std::string&
 
 int analyseOldReturn(Kavrik& k, std::string_view returnFile, std::string_view omenId,
                      std::string_view uploadDir) {
-  analysis::showBox(k, "Analyzing old return packet");
+  messageBox(k, "Analyzing old return packet");
   showStatus(k, "Please wait...");
   const std::string id(omenId);
   const std::string padBase = "NEWMSG" + id;

@@ -23,7 +23,7 @@ constexpr int kColumns = platform::Screen::kColumns;
 constexpr int kRows = platform::Screen::kRows;
 
 // The answers of the old-file questions.
-enum Answer { kEscape = 0, kFirst = 1, kSecond = 2, kThird = 3 };
+enum class Answer { Escape = 0, First = 1, Second = 2, Third = 3 };
 
 const std::vector<MenuItem> kOldFilesItems = {
     {"1. Delete", "Delete old files and continue with new ones"},
@@ -45,7 +45,7 @@ OldPacketAnswer askAboutOldPacket(Kavrik& k, std::string_view boxText,
 bool askAfterFailedAnalysis(Kavrik& k, std::string_view boxText, bool newSession,
                             const std::vector<std::string>& oldPacket);
 
-int ask(Kavrik& k, std::string_view boxText, const std::vector<MenuItem>& items, int first);
+Answer ask(Kavrik& k, std::string_view boxText, const std::vector<MenuItem>& items, Answer first);
 void transientNotice(Kavrik& k, int row, int delayMs, std::string_view text);
 void clearPickerArea(Kavrik& k);
 void clearRows(Kavrik& k, int top);
@@ -85,9 +85,7 @@ bool startNewSessionOn(Kavrik& k, std::string_view directory, std::string_view f
     transientNotice(k, 12, 800, "OMEN enabled");
     session.isOmen = true;
     if (omen == OmenName::TooLong) {
-      messageBox(k, 40, 12, colour::white, colour::blue, colour::yellow, 0, false,
-                 "Software failure #1");
-      pressAnyKey(k);
+      messageBoxThenKey(k, "Software failure #1");
       return false;
     }
     session.omenId = omenId;
@@ -126,7 +124,7 @@ bool continueSession(Kavrik& k) {
   }
 
   session.packetPath.clear();
-  messageBox(k, 40, 12, colour::white, colour::blue, colour::yellow, 0, false, " Thinking... ");
+  messageBox(k, " Thinking... ");
   return true;
 }
 
@@ -176,13 +174,13 @@ bool askAboutOldQwkFiles(Kavrik& k) {
   oldFiles = oldFiles || !conferenceIndexes.empty();
   if (!oldFiles) return true;
 
-  switch (ask(k, "Old QWK files exist", kOldFilesItems, kFirst)) {
-    case kFirst:
+  switch (ask(k, "Old QWK files exist", kOldFilesItems, Answer::First)) {
+    case Answer::First:
       deleteFiles({"CONTROL.DAT", "MESSAGES.DAT", "NEWFILES.DAT", "PERSONAL.NDX", "DOOR.ID",
                    "SESSION.TXT", "GOODBYE.ANS", "WELCOME.ANS", "HEADERS.DAT", "TOREADER.EXT"});
       deleteFiles(conferenceIndexes);
       return true;
-    case kThird:
+    case Answer::Third:
       return true;
     default:
       return false;
@@ -193,8 +191,8 @@ bool askAboutOldOmenFiles(Kavrik& k) {
   const SessionState& session = k.session;
   if (!platform::fileExists(session.omenPadFile)) return true;
 
-  switch (ask(k, "Old OMEN files exist", kOldFilesItems, kFirst)) {
-    case kFirst: {
+  switch (ask(k, "Old OMEN files exist", kOldFilesItems, Answer::First)) {
+    case Answer::First: {
       const std::string& id = session.omenId;
       deleteFiles({session.omenPadFile, "NFILE" + id + ".BBS", "BULLET" + id + ".BBS"});
       if (k.config.on(cfg::deleteOmenNames)) {
@@ -207,7 +205,7 @@ bool askAboutOldOmenFiles(Kavrik& k) {
       if (k.config.on(cfg::indexOnDisk)) deleteFiles({session.padBase + ".NDX"});
       return true;
     }
-    case kThird:
+    case Answer::Third:
       return true;
     default:
       return false;
@@ -226,12 +224,12 @@ bool askAboutOldPad(Kavrik& k, std::string_view packetPath) {
       {"2. Abort", "Return to main menu"},
       {"3. Continue anyway", "Continue without doing anything"},
   };
-  switch (ask(k, "  Old " + session.padFile + " exist  ", items, kFirst)) {
-    case kFirst:
+  switch (ask(k, "  Old " + session.padFile + " exist  ", items, Answer::First)) {
+    case Answer::First:
       deleteFiles({session.padFile, session.padBase + ".IDX"});
       if (k.config.on(cfg::indexOnDisk)) deleteFiles({session.padBase + ".NDX"});
       return true;
-    case kThird:
+    case Answer::Third:
       return true;
     default:
       return false;
@@ -280,11 +278,11 @@ OldPacketAnswer askAboutOldPacket(Kavrik& k, std::string_view boxText,
       {"2. Delete    ", "Delete old packet and continue"},
       {"3. Abort     ", "Return to main menu"},
   };
-  switch (ask(k, boxText, items, kFirst)) {
-    case kFirst:
+  switch (ask(k, boxText, items, Answer::First)) {
+    case Answer::First:
       clearRows(k, 6);
       return OldPacketAnswer::Analyze;
-    case kSecond:
+    case Answer::Second:
       packetFiles.push_back(k.session.padBase + ".IDR");
       deleteFiles(packetFiles);
       return OldPacketAnswer::Deleted;
@@ -300,13 +298,13 @@ bool askAfterFailedAnalysis(Kavrik& k, std::string_view boxText, bool newSession
       {"2. Continue  ", "Continue anyway (May cause corrupted reply index or message file)"},
       {"3. Abort     ", "Return to main menu"},
   };
-  switch (ask(k, boxText, items, kFirst)) {
-    case kFirst:
+  switch (ask(k, boxText, items, Answer::First)) {
+    case Answer::First:
       deleteFiles(oldPacket);
       // In a continued session the reply index is the session's own.
       if (newSession) deleteFiles({k.session.padBase + ".IDR"});
       return true;
-    case kSecond:
+    case Answer::Second:
       return true;
     default:
       return false;
@@ -330,12 +328,12 @@ bool checkOldReplyFiles(Kavrik& k, bool newSession) {
       {"2. Abort", "Return to main menu"},
       {"3. Continue anyway", "Continue without doing anything"},
   };
-  switch (ask(k, boxText, items, indexExists && filesExist ? kThird : kFirst)) {
-    case kFirst:
+  switch (ask(k, boxText, items, indexExists && filesExist ? Answer::Third : Answer::First)) {
+    case Answer::First:
       deleteFiles({replyIndex});
       deleteFiles(files);
       return true;
-    case kThird:
+    case Answer::Third:
       return true;
     default:
       return false;
@@ -344,15 +342,15 @@ bool checkOldReplyFiles(Kavrik& k, bool newSession) {
 
 // Helpers.
 
-int ask(Kavrik& k, std::string_view boxText, const std::vector<MenuItem>& items, int first) {
-  messageBox(k, 40, 7, colour::white, colour::blue, colour::yellow, 0, false, boxText);
-  const int answer = showMenu(k, "What to do?", items, first);
+Answer ask(Kavrik& k, std::string_view boxText, const std::vector<MenuItem>& items, Answer first) {
+  messageBox(k, boxText, {.row = 7});
+  const int answer = showMenu(k, "What to do?", items, static_cast<int>(first));
   k.screen().setWindow(1, 1, kColumns, kRows);
-  return answer;
+  return static_cast<Answer>(answer);
 }
 
 void transientNotice(Kavrik& k, int row, int delayMs, std::string_view text) {
-  messageBox(k, 40, row, colour::white, colour::blue, colour::yellow, delayMs, true, text);
+  messageBox(k, text, {.row = row, .delayMs = delayMs, .restore = true});
 }
 
 void clearPickerArea(Kavrik& k) {

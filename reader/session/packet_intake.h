@@ -29,7 +29,7 @@ bool isQwkPacketName(std::string_view name);
 // A packet whose name begins with "OMEN" is an OMEN packet; omenId gets the "xy" between
 // "OMEN" and the first ".". More than three characters there, or no "." at all, is TooLong.
 enum class OmenName { NotOmen, Valid, TooLong };
-OmenName omenIdOfPacket(std::string_view name, std::string& omenId);
+[[nodiscard]] OmenName omenIdOfPacket(std::string_view name, std::string& omenId);
 
 // "PADBASE.N" with N all digits: a reply file of the pad (names compared without regard to
 // case).

@@ -104,7 +104,7 @@ bool askDelete(Kavrik& k, std::string_view boxText, bool omen, bool allRead) {
       {" 1.  Yes  ", omen ? "Delete files" : "Delete file"},
       {" 2.  No   ", omen ? "Keep files" : "Keep file"},
   };
-  messageBox(k, 40, 7, colour::white, colour::blue, colour::yellow, 0, false, boxText);
+  messageBox(k, boxText, {.row = 7});
   const int answer = showMenu(k, "", items, allRead ? 1 : 2);
   k.screen().setWindow(1, 1, kColumns, kRows);
   return answer == 1;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "reader/packets/archive_kind.h"
 #include "reader/pad/read_flags.h"
 
 namespace kavrik {
@@ -16,7 +17,7 @@ struct SessionState {
   std::string omenPadFile;  // "NEWMSG" + omenId + ".TXT"
   bool isOmen = false;
   bool isQwk = false;
-  std::uint8_t archiveKind = 0;  // what the unpacker found; 0 when nothing was unpacked
+  ArchiveKind archiveKind = ArchiveKind::None;  // what the unpacker found
   int messageCount = 0;
   std::vector<std::uint32_t> messageOffsets;  // one per indexed message
   ReadFlags readFlags{};

@@ -25,7 +25,6 @@ namespace {
 constexpr std::uint64_t minimumHeap = 50000;
 constexpr std::uint64_t lowHeap = 40960;
 constexpr std::uint64_t minimumDiskSpace = 102400;
-constexpr std::size_t workBufferSize = 4096;
 
 // Prints before the first full screen, so the user's terminal keeps it.
 void printEarly(Kavrik& k, std::string_view text) {
@@ -125,8 +124,6 @@ void runKavrik(Kavrik& k, std::string_view packet) {
 AllocationResult allocateSessionBuffers(Kavrik& k) {
   if (platform::availableMemory() < minimumHeap) return AllocationResult::NotEnoughMemory;
   try {
-    k.workBufferA.assign(workBufferSize, 0);
-    k.workBufferB.assign(workBufferSize, 0);
     clearAllReadFlags(k.session.readFlags);
     k.session.messageOffsets.clear();
   } catch (const std::bad_alloc&) {
@@ -136,8 +133,6 @@ AllocationResult allocateSessionBuffers(Kavrik& k) {
 }
 
 void releaseSessionBuffers(Kavrik& k) {
-  k.workBufferA = {};
-  k.workBufferB = {};
   k.session.messageOffsets = {};
 }
 
@@ -176,8 +171,7 @@ bool checkDiskSpace(Kavrik& k) {
 
 bool checkDiskSpace(Kavrik& k, std::uint64_t freeBytes) {
   if (freeBytes >= minimumDiskSpace) return false;
-  messageBox(k, 40, 7, colour::white, colour::blue, colour::yellow, 0, false,
-             "WARNING: UNDER 100KB FREE ON DISK");
+  messageBox(k, "WARNING: UNDER 100KB FREE ON DISK", {.row = 7});
   const int answer = showMenu(
       k, "Continue?", {{" 1. No    ", "Abort to OS"}, {" 2. Yes   ", "Continue anyway"}}, 1);
   if (answer == 1) return true;
@@ -197,8 +191,7 @@ void createWorkDirectories(const Kavrik& k) {
 
 void warnLowMemory(Kavrik& k) {
   if (platform::availableMemory() >= lowHeap) return;
-  messageBox(k, 40, 12, colour::white, colour::blue, colour::lightRed, 1300, false,
-             "WARNING: MEMORY LOW");
+  messageBox(k, "WARNING: MEMORY LOW", {.textColour = colour::lightRed, .delayMs = 1300});
 }
 
 void sayFarewell(Kavrik& k) {

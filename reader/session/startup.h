@@ -16,7 +16,7 @@ enum class AllocationResult { Success = 0, NotEnoughMemory = 1, AllocationFailed
 // the packet when one is named. Ends by throwing ProgramExit.
 [[noreturn]] void runKavrik(Kavrik& k, std::string_view packet = {});
 
-AllocationResult allocateSessionBuffers(Kavrik& k);
+[[nodiscard]] AllocationResult allocateSessionBuffers(Kavrik& k);
 void releaseSessionBuffers(Kavrik& k);
 
 // Makes sure SHELL names the command interpreter that external commands run in; ends the

@@ -28,23 +28,21 @@ constexpr std::size_t kCopyPiece = 4096;
 std::string unpackCommand(const Kavrik& k, ArchiveKind kind);
 std::string padNameOf(std::string_view packetPath);
 std::string absoluteHostPath(std::string_view dosPath);
-void notice(Kavrik& k, std::string_view text);
 
 }  // namespace
 
-int unpackPacket(Kavrik& k, std::string_view packetPath) {
+UnpackResult unpackPacket(Kavrik& k, std::string_view packetPath) {
   platform::Screen& screen = k.screen();
-  k.session.archiveKind = 0;
+  k.session.archiveKind = ArchiveKind::None;
 
   std::string firstBytes;
   {
     platform::FilePtr packet = platform::openFile(packetPath, "rb");
     if (!packet) {
-      notice(k, "Could not open " + common::upperCase(packetPath) + " for reading");
-      pressAnyKey(k);
+      messageBoxThenKey(k, "Could not open " + common::upperCase(packetPath) + " for reading");
       screen.setWindow(1, 1, kColumns, kRows);
       screen.clearWindow();
-      return unpackFailed;
+      return UnpackResult::Failed;
     }
     firstBytes.resize(kSignatureBytes);
     firstBytes.resize(std::fread(firstBytes.data(), 1, kSignatureBytes, packet.get()));
@@ -54,27 +52,27 @@ int unpackPacket(Kavrik& k, std::string_view packetPath) {
   const ArchiveKind kind = archiveKindOf(firstBytes);
   if (kind == ArchiveKind::None) {
     screen.setCursorShape(platform::CursorShape::Hidden);
-    notice(k, "Unpacked pad");
+    messageBox(k, "Unpacked pad");
     return copyPlainPad(packetPath, padNameOf(packetPath));
   }
 
-  k.session.archiveKind = static_cast<std::uint8_t>(kind);
+  k.session.archiveKind = kind;
   // The unpacker gets the path as the host names the file, whatever case the user typed,
   // and whole, since it runs in a directory of its own.
   ProgramCall call = splitProgramArgs(unpackCommand(k, kind));
   substitutePlaceholder(call, "@p", {absoluteHostPath(packetPath)});
   const ArchiveUnpack unpacked = unpackArchive(k, std::move(call), k.session.padBase);
   if (!unpacked.error.empty()) {
-    notice(k, unpacked.error);
     if (unpacked.notStarted.empty()) {
-      pressAnyKey(k);
+      messageBoxThenKey(k, unpacked.error);
     } else {
+      messageBox(k, unpacked.error);
       pressAnyKey(k, unpacked.notStarted);
     }
-    return unpackFailed;
+    return UnpackResult::Failed;
   }
   reportRefusedFiles(k, unpacked.refused);
-  return unpackDone;
+  return UnpackResult::Done;
 }
 
 ArchiveKind archiveKindOf(std::string_view firstBytes) {
@@ -91,23 +89,25 @@ ArchiveKind archiveKindOf(std::string_view firstBytes) {
   return ArchiveKind::None;
 }
 
-int copyPlainPad(std::string_view packetPath, std::string_view padName) {
+UnpackResult copyPlainPad(std::string_view packetPath, std::string_view padName) {
   // Picked from the current directory, a pad without extension is its own copy: opening
   // it for writing would empty it.
-  if (sameFile(packetPath, padName)) return platform::fileExists(packetPath) ? 0 : 1;
+  if (sameFile(packetPath, padName))
+    return platform::fileExists(packetPath) ? UnpackResult::Done : UnpackResult::Failed;
 
   platform::FilePtr packet = platform::openFile(packetPath, "rb");
-  if (!packet) return 1;
+  if (!packet) return UnpackResult::Failed;
   // A pad cut short would be indexed as if it were whole: it takes its name only when whole.
   platform::FileReplacement pad(padName);
-  if (pad.file() == nullptr) return 2;
+  if (pad.file() == nullptr) return UnpackResult::PadNotCreated;
 
   platform::LineReader lines(packet.get(), platform::LineReader::Mode::Text);
   platform::TextWriter writer(pad.file());
   std::string piece;
   while (lines.readLine(piece, kCopyPiece) && writer.write(piece)) {
   }
-  return writer.ok() && !std::ferror(packet.get()) && pad.commit() ? 0 : 2;
+  return writer.ok() && !std::ferror(packet.get()) && pad.commit() ? UnpackResult::Done
+                                                                   : UnpackResult::PadNotCreated;
 }
 
 bool sameFile(std::string_view a, std::string_view b) {
@@ -144,10 +144,6 @@ std::string absoluteHostPath(std::string_view dosPath) {
   std::error_code error;
   const std::filesystem::path path = std::filesystem::absolute(platform::hostPath(dosPath), error);
   return error ? fileArgument(platform::hostPath(dosPath)) : path.string();
-}
-
-void notice(Kavrik& k, std::string_view text) {
-  messageBox(k, 40, 12, colour::white, colour::blue, colour::yellow, 0, false, text);
 }
 
 }  // namespace

@@ -4,30 +4,31 @@
 // that is no archive is a pad downloaded as plain text and is copied.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
+
+#include "reader/packets/archive_kind.h"
 
 namespace kavrik {
 
 struct Kavrik;
 
-// The kinds in the order they are tested; the number is what archiveKind keeps.
-enum class ArchiveKind : std::uint8_t { None = 0, Zip = 1, Arj = 2, Lzh = 3, Zoo = 4, Arc = 5 };
-
 // The kind whose signature the first bytes of a file carry (letters without regard to case).
 ArchiveKind archiveKindOf(std::string_view firstBytes);
 
 // What unpackPacket tells the session chain and the analysis of old return packets.
-inline constexpr int unpackDone = 0;
-inline constexpr int unpackFailed = 1;
-inline constexpr int unpackPadNotCreated = 2;
+enum class UnpackResult {
+  Done = 0,
+  Failed = 1,         // the packet could not be read or the unpacker failed
+  PadNotCreated = 2,  // a plain-text pad could not be copied; the session goes on
+};
 
-// The step of the session chain that unpacks packetPath: 1 failure; 0 and 2 go on.
-int unpackPacket(Kavrik& k, std::string_view packetPath);
+// The step of the session chain that unpacks packetPath: only Failed stops the chain.
+[[nodiscard]] UnpackResult unpackPacket(Kavrik& k, std::string_view packetPath);
 
 // Copies a plain-text pad to padName in the current directory, DOS text mode both ways:
-// 0 copied, 1 the packet cannot be opened, 2 the pad cannot be created or written.
-int copyPlainPad(std::string_view packetPath, std::string_view padName);
+// Failed when the packet cannot be opened, PadNotCreated when the pad cannot be created or
+// written.
+[[nodiscard]] UnpackResult copyPlainPad(std::string_view packetPath, std::string_view padName);
 
 // Whether two paths name one existing file (on this host, whatever their case).
 bool sameFile(std::string_view a, std::string_view b);

@@ -79,13 +79,15 @@ PickResult pickFile(UiContext& k, std::string& name, std::string_view directory,
                     std::string_view mask1, std::string_view mask2, std::string_view mask3) {
   platform::Screen& screen = k.screen();
   screen.setCursorShape(platform::CursorShape::Normal);
-  frameWindow(k, 30, 11, 50, 13, colour::white, colour::blue, colour::lightMagenta,
+  frameWindow(k, {30, 11, 50, 13},
+              {.frame = colour::white, .background = colour::blue, .title = colour::lightMagenta},
               "Enter filename");
   showStatus(k, "Enter the filename or press Enter for a directory");
   screen.moveCursor(4, 1);
   std::string typed;
-  if (lineEdit(k, typed, "", kNameLength, colour::lightBlue, colour::lightGrey, false, false,
-               false) == EditResult::Escape) {
+  if (lineEdit(k, typed, kNameLength,
+               {.foreground = colour::lightBlue, .background = colour::lightGrey}) ==
+      EditResult::Escape) {
     return PickResult::GaveUp;
   }
 
@@ -103,9 +105,7 @@ PickResult pickFile(UiContext& k, std::string& name, std::string_view directory,
     name = typed;
     return PickResult::Chosen;
   }
-  messageBox(k, 40, 7, colour::white, colour::blue, colour::yellow, 0, false,
-             "File not found (" + common::upperCase(path) + ")");
-  pressAnyKey(k);
+  messageBoxThenKey(k, "File not found (" + common::upperCase(path) + ")", {.row = 7});
   return PickResult::GaveUp;
 }
 
@@ -146,10 +146,8 @@ int compareKeys(const SortKey& a, const SortKey& b) {
   if (a.bySize || b.bySize) return a.size < b.size ? -1 : (a.size > b.size ? 1 : 0);
   const std::size_t common = std::min(a.text.size(), b.text.size());
   for (std::size_t i = 0; i < common; ++i) {
-    auto x = static_cast<unsigned char>(a.text[i]);
-    auto y = static_cast<unsigned char>(b.text[i]);
-    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 'a' + 'A');
+    const int x = common::upperCase(static_cast<int>(static_cast<unsigned char>(a.text[i])));
+    const int y = common::upperCase(static_cast<int>(static_cast<unsigned char>(b.text[i])));
     if (x != y) return x < y ? -1 : 1;
   }
   return a.text.size() < b.text.size() ? -1 : (a.text.size() > b.text.size() ? 1 : 0);
@@ -177,7 +175,7 @@ PickResult listDirectory(UiContext& k, std::string& name, std::string_view direc
     FileList list(k, directory);
     if (!list.read(masks)) {
       screen.setCursorShape(platform::CursorShape::Hidden);
-      messageBox(k, 40, 7, colour::white, colour::blue, colour::yellow, 0, false, "No files found");
+      messageBox(k, "No files found", {.row = 7});
       // Says where, so that a first session's empty or missing directory is plain to see.
       pressAnyKey(k, "looked in " + shownDirectory(directory));
       screen.setCursorShape(platform::CursorShape::Normal);
@@ -212,8 +210,7 @@ bool FileList::read(const std::array<std::string, 3>& masks) {
       std::snprintf(status, sizeof status, "Retrieving file directory (%d)...", ++found);
       showStatus(k_, status);
       if (entries_.size() >= kMaximumFiles) {
-        messageBox(k_, 40, 12, colour::white, colour::blue, colour::yellow, 1500, true,
-                   "Maximum number of files exceeded");
+        messageBox(k_, "Maximum number of files exceeded", {.delayMs = 1500, .restore = true});
         break;
       }
       insertSorted(std::move(file));
@@ -266,7 +263,7 @@ ListAction FileList::choose(std::string& name) {
       drawRow(row_, true);
       continue;
     }
-    if (code >= 'a' && code <= 'z') code -= 'a' - 'A';
+    code = common::upperCase(code);
     switch (code) {
       case key::kEnter:
         name = entries_[selectedIndex()].file.name;
@@ -284,7 +281,9 @@ ListAction FileList::choose(std::string& name) {
 }
 
 void FileList::drawFrame() {
-  frameWindow(k_, 19, 5, 64, 24, colour::white, colour::blue, colour::lightGreen, "Files");
+  frameWindow(k_, {19, 5, 64, 24},
+              {.frame = colour::white, .background = colour::blue, .title = colour::lightGreen},
+              "Files");
   showStatus(k_, "Move with arrows and Pg up/dn. Press 'm' to select a new filemask");
 }
 
@@ -399,12 +398,15 @@ void FileList::pageDown() {
 
 std::string FileList::askNewMask(const std::string& oldMask) {
   platform::Screen& screen = k_.screen();
-  frameWindow(k_, 30, 17, 50, 19, colour::white, colour::blue, colour::yellow, "Enter filemask");
+  frameWindow(k_, {30, 17, 50, 19},
+              {.frame = colour::white, .background = colour::blue, .title = colour::yellow},
+              "Enter filemask");
   showStatus(k_, "Enter new filemask (for example \"123*.*\")");
   screen.setCursorShape(platform::CursorShape::Normal);
   screen.moveCursor(4, 1);
   std::string mask;
-  if (lineEdit(k_, mask, "", kNameLength, colour::blue, colour::lightGrey, false, false, false) ==
+  if (lineEdit(k_, mask, kNameLength,
+               {.foreground = colour::blue, .background = colour::lightGrey}) ==
           EditResult::Escape ||
       mask.empty()) {
     return oldMask;

@@ -18,8 +18,9 @@ enum class PickResult { Chosen = 0, GaveUp = 1 };
 // Asks for a name in directory; an empty name or a wildcard lists the files matching the
 // masks (mask2 and mask3 may be empty). On Chosen, name holds the bare file name (no
 // directory) as it stands on disk or as typed; otherwise name is left alone.
-PickResult pickFile(UiContext& k, std::string& name, std::string_view directory,
-                    std::string_view mask1, std::string_view mask2, std::string_view mask3);
+[[nodiscard]] PickResult pickFile(UiContext& k, std::string& name, std::string_view directory,
+                                  std::string_view mask1, std::string_view mask2,
+                                  std::string_view mask3);
 
 // The text or number the list is sorted by, for the configured sortMethod (0 name,
 // 1 extension, 2 date/time, 3 size).

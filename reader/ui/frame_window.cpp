@@ -6,24 +6,26 @@
 
 namespace kavrik {
 
-// The long run of positional colours and flags is the one exception to the parameter limit,
-// until calls name what they ask for.
-// NOLINTNEXTLINE(readability-function-size)
-void frameWindow(UiContext& k, int left, int top, int right, int bottom, int frameColour,
-                 int background, int titleColour, std::string_view title) {
+void drawTitledFrame(UiContext& k, const FrameRect& rect, const FrameColours& colours,
+                     std::string_view title, int titleColumn) {
   auto& screen = k.screen();
   screen.setWindow(1, 1, platform::Screen::kColumns, platform::Screen::kRows);
-  setColors(k, frameColour, background);
-  frame::drawDouble(screen, left, top, right, bottom);
-  if (!title.empty()) {
-    screen.moveCursor(left + 1, top);
-    setColors(k, titleColour, background);
-    screen.writeText(" ");
-    screen.writeText(title);
-    screen.writeText(" ");
-  }
-  screen.setWindow(left + 1, top + 1, right - 1, bottom - 1);
-  setColors(k, frameColour, background);
+  setColors(k, colours.frame, colours.background);
+  frame::drawDouble(screen, rect.left, rect.top, rect.right, rect.bottom);
+  if (title.empty()) return;
+  screen.moveCursor(titleColumn, rect.top);
+  setColors(k, colours.title, colours.background);
+  screen.writeText(" ");
+  screen.writeText(title);
+  screen.writeText(" ");
+}
+
+void frameWindow(UiContext& k, const FrameRect& rect, const FrameColours& colours,
+                 std::string_view title) {
+  drawTitledFrame(k, rect, colours, title, rect.left + 1);
+  auto& screen = k.screen();
+  screen.setWindow(rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1);
+  setColors(k, colours.frame, colours.background);
   screen.clearWindow();
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "common/text_conversions.h"
 #include "platform/console.h"
 #include "platform/screen.h"
 #include "reader/ui/colors.h"
@@ -125,16 +126,14 @@ bool isEditingKey(int scanCode);
 
 }  // namespace
 
-// The long run of positional colours and flags is the one exception to the parameter limit,
-// until calls name what they ask for.
-// NOLINTNEXTLINE(readability-function-size)
-EditResult lineEdit(UiContext& k, std::string& destination, std::string_view initialText,
-                    int maximumLength, int foreground, int background, bool fieldNavigation,
-                    bool useHistory, bool replaceOnTyping) {
+EditResult lineEdit(UiContext& k, std::string& destination, int maximumLength,
+                    const LineEditOptions& options) {
+  const bool fieldNavigation = options.fieldNavigation;
+  const bool useHistory = options.useHistory;
   platform::Screen& screen = k.screen();
   LineEditorState& state = k.lineEditor;
   screen.setCursorShape(platform::CursorShape::Hidden);
-  setColors(k, foreground, background);
+  setColors(k, options.foreground, options.background);
 
   FieldView view(screen, screen.cursorRow());
   Field field;
@@ -145,7 +144,7 @@ EditResult lineEdit(UiContext& k, std::string& destination, std::string_view ini
       std::max(0, std::min(view.rows() * view.width() - field.start, kWorkBufferSize - 1));
   const int maximum = std::clamp(maximumLength, 0, room);
   field.limit = field.start + maximum;
-  field.text.assign(initialText.substr(0, static_cast<std::size_t>(maximum)));
+  field.text.assign(options.initialText.substr(0, static_cast<std::size_t>(maximum)));
   field.cursor = field.end();
 
   view.putText(field.start, field.text);
@@ -234,7 +233,7 @@ EditResult lineEdit(UiContext& k, std::string& destination, std::string_view ini
         return EditResult::Escape;
       default:
         if (code < ' ' || code > 0xFF) break;
-        if (replaceOnTyping && !edited) {
+        if (options.replaceOnTyping && !edited) {
           emptyField(field, view);
           edited = true;
         }
@@ -247,8 +246,7 @@ EditResult lineEdit(UiContext& k, std::string& destination, std::string_view ini
 bool askYesNo(UiContext& k, bool defaultYes) {
   bool yes = defaultYes;
   for (;;) {
-    int code = waitKey(k);
-    if (code >= 'A' && code <= 'Z') code += 'a' - 'A';
+    const int code = common::lowerCase(waitKey(k));
     if (code == key::kEnter) break;
     if (code == key::kEscape || code == 'n') {
       yes = false;

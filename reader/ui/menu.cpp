@@ -4,19 +4,16 @@
 #include <cstdint>
 
 #include "reader/ui/colors.h"
-#include "reader/ui/frame.h"
+#include "reader/ui/frame_window.h"
 #include "reader/ui/keys.h"
 #include "reader/ui/status_line.h"
 #include "reader/ui/ui_context.h"
 
 namespace kavrik {
 
-// The long run of positional colours and flags is the one exception to the parameter limit,
-// until calls name what they ask for.
-// NOLINTNEXTLINE(readability-function-size)
-int C_MENU(UiContext& k, int frameColour, int titleColour, int background, int itemColour,
-           int selectedForeground, int selectedBackground, const std::vector<MenuItem>& items,
-           int centreColumn, int centreRow, int firstSelected, std::string_view title) {
+int C_MENU(UiContext& k, std::string_view title, const std::vector<MenuItem>& items,
+           int firstSelected, const MenuOptions& options) {
+  const int background = options.background;
   auto& screen = k.screen();
   screen.setCursorShape(platform::CursorShape::Hidden);
   const platform::TextState noted = screen.getTextState();
@@ -25,28 +22,22 @@ int C_MENU(UiContext& k, int frameColour, int titleColour, int background, int i
   std::size_t widest = 0;
   for (const auto& item : items) widest = std::max(widest, item.label.size());
   const int width = static_cast<int>(widest);
-  const int top = centreRow - count / 2 - 1;
-  const int bottom = centreRow + count / 2 + (count % 2);
-  const int left = centreColumn - width / 2 - 2;
-  const int right = centreColumn + width / 2 + 2;
+  const int top = options.centreRow - count / 2 - 1;
+  const int bottom = options.centreRow + count / 2 + (count % 2);
+  const int left = options.centreColumn - width / 2 - 2;
+  const int right = options.centreColumn + width / 2 + 2;
 
   std::vector<std::uint8_t> under;
   screen.saveRect(left, top, right, bottom, under);
-  screen.setWindow(1, 1, platform::Screen::kColumns, platform::Screen::kRows);
-  setColors(k, frameColour, background);
-  frame::drawDouble(screen, left, top, right, bottom);
-  if (!title.empty()) {
-    screen.moveCursor((left + right) / 2 - static_cast<int>(title.size()) / 2 - 1, top);
-    setColors(k, titleColour, background);
-    screen.writeText(" ");
-    screen.writeText(title);
-    screen.writeText(" ");
-  }
+  drawTitledFrame(
+      k, {left, top, right, bottom},
+      {.frame = options.frameColour, .background = background, .title = options.titleColour}, title,
+      (left + right) / 2 - static_cast<int>(title.size()) / 2 - 1);
 
   // The window reaches down to the frame's bottom row so that writing the last item never
   // scrolls the menu.
   screen.setWindow(left + 1, top + 1, right - 1, bottom - 1);
-  setColors(k, itemColour, background);
+  setColors(k, options.itemColour, background);
   screen.clearWindow();
   screen.setWindow(left + 1, top + 1, right - 1, bottom);
   for (int i = 1; i <= count; ++i) {
@@ -71,7 +62,7 @@ int C_MENU(UiContext& k, int frameColour, int titleColour, int background, int i
   for (;;) {
     if (previous != 0 && previous != selected) {
       screen.moveCursor(1, previous);
-      setColors(k, itemColour, background);
+      setColors(k, options.itemColour, background);
       screen.writeText(" ");
       screen.writeText(items[previous - 1].label);
       screen.clearToLineEnd();
@@ -79,7 +70,7 @@ int C_MENU(UiContext& k, int frameColour, int titleColour, int background, int i
     showStatus(k, count > 0 ? std::string_view(items[selected - 1].description) : "");
     if (count > 0) {
       screen.moveCursor(1, selected);
-      setColors(k, selectedForeground, selectedBackground);
+      setColors(k, options.selectedForeground, options.selectedBackground);
       screen.writeText(" ");
       screen.writeText(items[selected - 1].label);
       screen.clearToLineEnd();
@@ -109,8 +100,7 @@ int C_MENU(UiContext& k, int frameColour, int titleColour, int background, int i
 
 int showMenu(UiContext& k, std::string_view title, const std::vector<MenuItem>& items,
              int firstSelected) {
-  return C_MENU(k, colour::white, colour::lightMagenta, colour::blue, colour::white, colour::blue,
-                colour::lightGrey, items, 40, 12, firstSelected, title);
+  return C_MENU(k, title, items, firstSelected, {});
 }
 
 }  // namespace kavrik

@@ -5,15 +5,14 @@
 
 #include "reader/ui/colors.h"
 #include "reader/ui/frame.h"
+#include "reader/ui/status_line.h"
 #include "reader/ui/ui_context.h"
 
 namespace kavrik {
 
-// The long run of positional colours and flags is the one exception to the parameter limit,
-// until calls name what they ask for.
-// NOLINTNEXTLINE(readability-function-size)
-void messageBox(UiContext& k, int centreColumn, int row, int frameColour, int background,
-                int textColour, int delayMs, bool restore, std::string_view text) {
+void messageBox(UiContext& k, std::string_view text, const MessageBoxOptions& options) {
+  const int centreColumn = options.centreColumn;
+  const int row = options.row;
   auto& screen = k.screen();
   screen.setWindow(1, 1, platform::Screen::kColumns, platform::Screen::kRows);
 
@@ -34,19 +33,24 @@ void messageBox(UiContext& k, int centreColumn, int row, int frameColour, int ba
 
   std::vector<std::uint8_t> under;
   screen.saveRect(left, top, right, bottom, under);
-  setColors(k, frameColour, background);
+  setColors(k, options.frameColour, options.background);
   frame::drawDouble(screen, left, top, right, bottom);
 
   screen.setWindow(left + 1, top + 1, right - 1, bottom - 1);
-  setColors(k, textColour, background);
+  setColors(k, options.textColour, options.background);
   screen.clearWindow();
   screen.writeText(" ");
   screen.writeText(text);
 
   // A key ends a timed notice early; it answers nothing that follows.
-  if (delayMs > 0) k.console.pauseUnlessKey(delayMs);
-  if (restore) screen.restoreRect(left, top, right, bottom, under);
+  if (options.delayMs > 0) k.console.pauseUnlessKey(options.delayMs);
+  if (options.restore) screen.restoreRect(left, top, right, bottom, under);
   screen.setWindow(1, 1, platform::Screen::kColumns, platform::Screen::kRows);
+}
+
+void messageBoxThenKey(UiContext& k, std::string_view text, const MessageBoxOptions& options) {
+  messageBox(k, text, options);
+  pressAnyKey(k);
 }
 
 }  // namespace kavrik

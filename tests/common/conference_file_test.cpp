@@ -58,11 +58,11 @@ TEST(FindConference, FindsTheEntryOfAFileMadeByTheCreator) {
   ASSERT_EQ(common::findConference(dir.file("ONE.CNF"), "local", entry), FindResult::Found);
   EXPECT_EQ(entry.name, "Local chat");
   EXPECT_EQ(entry.flags, "+-+--+-");
-  EXPECT_TRUE(entry.isSet(ConferenceFlag::member));
-  EXPECT_TRUE(entry.isClear(ConferenceFlag::obligatory));
-  EXPECT_TRUE(entry.isSet(ConferenceFlag::readOnly));
-  EXPECT_TRUE(entry.isSet(ConferenceFlag::aliasAllowed));
-  EXPECT_TRUE(entry.isClear(ConferenceFlag::noReply));
+  EXPECT_TRUE(entry.isSet(ConferenceFlag::Member));
+  EXPECT_TRUE(entry.isClear(ConferenceFlag::Obligatory));
+  EXPECT_TRUE(entry.isSet(ConferenceFlag::ReadOnly));
+  EXPECT_TRUE(entry.isSet(ConferenceFlag::AliasAllowed));
+  EXPECT_TRUE(entry.isClear(ConferenceFlag::NoReply));
 }
 
 TEST(FindConference, TheFirstNameThatBeginsWithTheWantedNameWins) {
@@ -115,15 +115,15 @@ TEST(FindConference, AShortFlagLineLeavesTheMissingFlagsUnset) {
   dir.write("SHORT.CNF", "BBS\nConf\n+-\nDangling name");
   ConferenceEntry entry;
   ASSERT_EQ(common::findConference(dir.file("SHORT.CNF"), "conf", entry), FindResult::Found);
-  EXPECT_TRUE(entry.isClear(ConferenceFlag::obligatory));
-  EXPECT_FALSE(entry.isSet(ConferenceFlag::readOnly));
-  EXPECT_FALSE(entry.isClear(ConferenceFlag::readOnly));
+  EXPECT_TRUE(entry.isClear(ConferenceFlag::Obligatory));
+  EXPECT_FALSE(entry.isSet(ConferenceFlag::ReadOnly));
+  EXPECT_FALSE(entry.isClear(ConferenceFlag::ReadOnly));
   // A name line without flags after it is no entry.
   EXPECT_EQ(common::findConference(dir.file("SHORT.CNF"), "dangling", entry), FindResult::NotFound);
   // Nor does an entry that was never found set or clear anything.
   const ConferenceEntry none;
-  EXPECT_FALSE(none.isSet(ConferenceFlag::member));
-  EXPECT_FALSE(none.isClear(ConferenceFlag::member));
+  EXPECT_FALSE(none.isSet(ConferenceFlag::Member));
+  EXPECT_FALSE(none.isClear(ConferenceFlag::Member));
 }
 
 TEST(ConferenceFileReader, ListsTheNamesInFileOrder) {

@@ -47,7 +47,7 @@ TEST(WriteQwkConferenceFile, CopiesTheBbsAndConferenceNamesWithMemberFlags) {
   common::ConferenceEntry entry;
   ASSERT_EQ(common::findConference(dir.file("SAMPLE.CNF"), "loc", entry),
             common::FindResult::Found);
-  EXPECT_TRUE(entry.isSet(common::ConferenceFlag::privateAllowed));
+  EXPECT_TRUE(entry.isSet(common::ConferenceFlag::PrivateAllowed));
   EXPECT_EQ(common::readBbsName(dir.file("SAMPLE.CNF"), "SAMPLE"), "Sample BBS");
 }
 

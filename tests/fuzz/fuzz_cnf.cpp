@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < before.size(); ++i) {
     if (after[i].name != before[i].name) std::abort();
     const bool matched = common::conferenceNameMatches(before[i].name, wanted);
-    if (matched && !after[i].isSet(common::ConferenceFlag::member)) std::abort();
+    if (matched && !after[i].isSet(common::ConferenceFlag::Member)) std::abort();
     const std::string& was = before[i].flags;
     const std::string& is = after[i].flags;
     if (!matched && is != was) std::abort();

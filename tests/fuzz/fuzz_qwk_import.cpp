@@ -87,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kavrik::fuzz::FuzzConsole console(' ');
     kavrik::Kavrik k(console, clock);
     kavrik::applyDefaultConfig(k);
-    kavrik::convertQwk(k, "FUZZ.QWP");
+    // Any result will do: the target looks only for crashes and writes outside the directory.
+    static_cast<void>(kavrik::convertQwk(k, "FUZZ.QWP"));
   }
 
   // Everything the import wrote lies in the working directory, which is still current.

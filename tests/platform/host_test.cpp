@@ -12,10 +12,6 @@
 
 namespace {
 
-TEST(Host, IsNeverWindowsOrDesqview) {
-  EXPECT_EQ(platform::detectHostKind(), platform::HostKind::HostNone);
-}
-
 TEST(Host, SystemVersionIsTheKernelsMajorAndMinor) {
   utsname names{};
   ASSERT_EQ(uname(&names), 0);

@@ -285,7 +285,8 @@ TEST_F(TmuxTest, AWholeSessionHandsTheTerminalToItsChildren) {
   ASSERT_TRUE(kavrik.waitFor("Mainmenu")) << kavrik.pane();
   kavrik.keys("4");
   ASSERT_TRUE(kavrik.waitFor("EXIT=0")) << kavrik.pane();
-  EXPECT_NE(kavrik.pane().find("STTY: icanon echo"), std::string::npos) << kavrik.pane();
+  // The settings are printed after the status: waited for, not looked for at once.
+  EXPECT_TRUE(kavrik.waitFor("STTY: icanon echo")) << kavrik.pane();
 
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "GRABDEMO"));
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "GRABDEMO.IDX"));
@@ -485,7 +486,8 @@ TEST_F(TmuxTest, CtrlZStopsAndFgRepaints) {
   ASSERT_TRUE(kavrik.waitFor("Thank you for using Kavrik.")) << kavrik.pane();
   kavrik.reportExit();
   ASSERT_TRUE(kavrik.waitFor("EXIT=0")) << kavrik.pane();
-  EXPECT_NE(kavrik.pane().find("STTY: icanon echo"), std::string::npos) << kavrik.pane();
+  // The settings are printed after the status: waited for, not looked for at once.
+  EXPECT_TRUE(kavrik.waitFor("STTY: icanon echo")) << kavrik.pane();
 }
 
 // A packet on the command line is read at once, from wherever it lies; the main menu

@@ -46,7 +46,7 @@ class OmenReturnTest : public ReturnPacketTest {
                  });
   }
 
-  void build(std::string_view keys, std::uint8_t kind = 0) {
+  void build(std::string_view keys, ArchiveKind kind = ArchiveKind::None) {
     h.console.type(keys);
     buildOmenReturn(h.k, "UP", "NEWMSG12", "12", kind, false);
     EXPECT_EQ(h.console.keysLeft(), 0u);
@@ -64,7 +64,7 @@ TEST_F(OmenReturnTest, TheHeaderFileAndTheTextsThePackerGets) {
   usePacker(
       "echo \"$@\" > args; cat \"$2\" > header; cat \"$3\" \"$4\" \"$5\" > texts; "
       "echo packed > \"$1\"");
-  build("", 2);  // an ARJ packet: no question, packed with the ARJ command
+  build("", ArchiveKind::Arj);  // an ARJ packet: no question, packed with the ARJ command
   EXPECT_FALSE(onScreen("Choose"));
 
   EXPECT_EQ(dir.read("args"),
@@ -109,7 +109,8 @@ TEST_F(OmenReturnTest, NoPacketMeansEveryReplyUnderItsOwnName) {
     if (c.shown) {
       writeThreeReplies();
       h.console.type("1");
-      EXPECT_THROW(buildOmenReturn(h.k, "UP", "NEWMSG12", "12", 0, false), ScriptRanDry);
+      EXPECT_THROW(buildOmenReturn(h.k, "UP", "NEWMSG12", "12", ArchiveKind::None, false),
+                   ScriptRanDry);
       EXPECT_TRUE(onScreen(c.shown));
     }
     writeThreeReplies();

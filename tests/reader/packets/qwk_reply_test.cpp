@@ -66,7 +66,7 @@ class QwkReplyTest : public ReturnPacketTest {
   }
 
   // Builds with the packet's kind unknown, so the "Choose" menu comes, and the keys.
-  void build(std::string_view keys, std::uint8_t kind = 0) {
+  void build(std::string_view keys, ArchiveKind kind = ArchiveKind::None) {
     h.console.type(keys);
     buildQwkReply(h.k, "UP", "MYBBS", "Kari Tester", kind, false);
     EXPECT_EQ(h.console.keysLeft(), 0u);
@@ -137,7 +137,7 @@ TEST_F(QwkReplyTest, QwkeLinesOnlyForABbsThatReadsThem) {
 TEST_F(QwkReplyTest, APacketMadeByZipHoldsTheMessageFileAndTheRepliesGo) {
   KAVRIK_REQUIRE_ARCHIVER("zip");
   writeThreeReplies();
-  build("", 1);  // a ZIP packet: no question
+  build("", ArchiveKind::Zip);  // a ZIP packet: no question
   ASSERT_TRUE(dir.exists("UP/MYBBS.REP"));
   EXPECT_FALSE(dir.exists("UP/MYBBS.MSG"));
   for (const char* gone : {"UP/MYBBS.1", "UP/MYBBS.2", "UP/MYBBS.5"}) {
@@ -164,7 +164,7 @@ TEST_F(QwkReplyTest, APackerThatFailsLeavesEverythingToPackAgain) {
     SCOPED_TRACE(c.packer);
     writeThreeReplies();
     usePacker(c.packer);
-    build(" ", 1);
+    build(" ", ArchiveKind::Zip);
     EXPECT_TRUE(onScreen(c.shown));
     EXPECT_TRUE(dir.exists("UP/MYBBS.MSG"));
     EXPECT_TRUE(allRepliesKept());
@@ -175,7 +175,7 @@ TEST_F(QwkReplyTest, APackerThatCannotStartIsReported) {
   writeThreeReplies();
   config.set(cfg::packZip, "no-such-packer-here @p @f");
   applyConfig();
-  build(" ", 1);
+  build(" ", ArchiveKind::Zip);
   EXPECT_TRUE(onScreen("Exec error"));
   EXPECT_TRUE(allRepliesKept());
 }

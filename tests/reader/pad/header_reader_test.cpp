@@ -1,10 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "reader/pad/message_header.h"
 #include "reader/pad/summary_record.h"
 #include "tests/reader/pad/pad_test_support.h"
 
-namespace kavrik::test {
+namespace kavrik {
+
+// Lets a failing comparison of whole headers show their fields.
+void PrintTo(const MessageHeader& h, std::ostream* out) {
+  *out << "{conference \"" << h.conference << "\", number \"" << h.number << "\", sender \""
+       << h.sender << "\", receiver \"" << h.receiver << "\", subject \"" << h.subject
+       << "\", privacyMark \"" << h.privacyMark << "\", readMark \"" << h.readMark << "\", date \""
+       << h.day << "/" << h.month << "/" << h.year << " " << h.hour << ":" << h.minute
+       << "\", replyTo \"" << h.replyTo << "\", hasReplies " << h.hasReplies << ", lineCount "
+       << h.lineCount << "}";
+}
+
+namespace test {
 namespace {
 
 using Mode = platform::LineReader::Mode;
@@ -38,16 +52,17 @@ TEST(PadHeader, TakesTheFirstLineApartAndStopsAtTheSecond) {
   m.text = {"a", "b", "c"};
   OneHeader h(padMessage(m));
   ASSERT_EQ(h.result, HeaderResult::Ok);
-  EXPECT_EQ(h.header.conference, "Local Chat");
-  EXPECT_EQ(h.header.number, "12345");
-  EXPECT_EQ(h.header.sender, "Ann Author");
-  EXPECT_EQ(h.header.receiver, "Bob Q. Builder");
-  EXPECT_EQ(h.header.privacyMark, ".");
-  EXPECT_EQ(h.header.readMark, "");
-  EXPECT_EQ(h.header.lineCount, 3);
-  EXPECT_EQ(h.header.replyTo, "12000");
-  EXPECT_TRUE(h.header.hasReplies);
-  EXPECT_EQ(h.header.subject, "Lunch");
+  MessageHeader expected;
+  expected.conference = "Local Chat";
+  expected.number = "12345";
+  expected.sender = "Ann Author";
+  expected.receiver = "Bob Q. Builder";
+  expected.subject = "Lunch";
+  expected.privacyMark = ".";
+  expected.replyTo = "12000";
+  expected.hasReplies = true;
+  expected.lineCount = 3;
+  EXPECT_EQ(h.header, expected);
   // The display goes on from the second header line.
   EXPECT_EQ(h.nextLine(), "   Entered on 2nd Mar, 1994 at 09:05, 3 lines.\n");
 }
@@ -162,25 +177,23 @@ TEST(PadHeader, LineCountIsTheNumberBeforeLines) {
 
 TEST(PadHeader, SubjectAndReplyLinesWithinSevenLines) {
   const std::string head = "General message #1 from Ann to All.\n   Entered on x, 1 lines.\n";
-  {
-    OneHeader h(head + "   Reply to msg # 4711\nSubject: no dot\n");
-    EXPECT_EQ(h.header.replyTo, "");  // without a "." the number is not taken
-    EXPECT_FALSE(h.header.hasReplies);
-  }
-  {
-    OneHeader h(head + "   reply TO MSG #123456789012.\nsubject: cut at eight\n");
-    EXPECT_EQ(h.header.replyTo, "12345678");
-    EXPECT_EQ(h.header.subject, "cut at eight");
-  }
-  {
-    std::string seven;
-    for (int i = 0; i < 7; ++i) seven += "   other line\n";
-    OneHeader h(head + seven + "Subject: too late\n");
-    EXPECT_EQ(h.header.subject, "<not available>");
-  }
-  {
-    OneHeader h(head + "Subject: " + std::string(70, 's') + "\n");
-    EXPECT_EQ(h.header.subject, std::string(60, 's'));
+  std::string sevenOthers;
+  for (int i = 0; i < 7; ++i) sevenOthers += "   other line\n";
+  struct Case {
+    std::string lines, replyTo, subject;
+  };
+  const Case cases[] = {
+      // Without a "." the number is not taken.
+      {"   Reply to msg # 4711\nSubject: no dot\n", "", "no dot"},
+      {"   reply TO MSG #123456789012.\nsubject: cut at eight\n", "12345678", "cut at eight"},
+      {sevenOthers + "Subject: too late\n", "", "<not available>"},
+      {"Subject: " + std::string(70, 's') + "\n", "", std::string(60, 's')},
+  };
+  for (const Case& c : cases) {
+    OneHeader h(head + c.lines);
+    EXPECT_EQ(h.header.replyTo, c.replyTo) << c.lines;
+    EXPECT_FALSE(h.header.hasReplies) << c.lines;
+    EXPECT_EQ(h.header.subject, c.subject) << c.lines;
   }
 }
 
@@ -240,21 +253,21 @@ TEST(OmenHeader, TakesTheFixtureMessagesApart) {
   const HeaderGrammar grammar{true, true, true};
 
   ASSERT_EQ(readHeader(pad.lines(), 0, grammar, header), HeaderResult::Ok);
-  EXPECT_EQ(header.number, "1234");
-  EXPECT_EQ(header.conference, "General Chat");
-  EXPECT_EQ(header.day, "05");
-  EXPECT_EQ(header.month, "Mar");
-  EXPECT_EQ(header.year, "94");
-  EXPECT_EQ(header.hour, "12");
-  EXPECT_EQ(header.minute, "30");
-  EXPECT_EQ(header.replyTo, "");
-  EXPECT_TRUE(header.hasReplies);
-  EXPECT_EQ(header.privacyMark, "");
-  EXPECT_EQ(header.readMark, " (read).");
-  EXPECT_EQ(header.sender, "Ann Author");
-  EXPECT_EQ(header.receiver, "All");
-  EXPECT_EQ(header.subject, "Welcome back");
-  EXPECT_EQ(header.lineCount, 25000);
+  MessageHeader first;
+  first.conference = "General Chat";
+  first.number = "1234";
+  first.sender = "Ann Author";
+  first.receiver = "All";
+  first.subject = "Welcome back";
+  first.readMark = " (read).";
+  first.day = "05";
+  first.month = "Mar";
+  first.year = "94";
+  first.hour = "12";
+  first.minute = "30";
+  first.hasReplies = true;
+  first.lineCount = 25000;
+  EXPECT_EQ(header, first);
   std::string line;
   ASSERT_TRUE(pad.lines().readLine(line, 120));
   EXPECT_EQ(line, "Hello all,\n");  // the text begins after the 02h byte
@@ -349,4 +362,5 @@ TEST(SummaryRecord, FieldsLieAtTheirOffsetsAndAreCut) {
 }
 
 }  // namespace
-}  // namespace kavrik::test
+}  // namespace test
+}  // namespace kavrik

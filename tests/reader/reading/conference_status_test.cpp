@@ -105,7 +105,7 @@ TEST(CountTexts, EveryCaseInEveryForm) {
     {
       StatusHarness h(Pad{{"Area", c.receivers}});
       readSummary(h.k, 0);
-      EXPECT_EQ(showConferenceStatus(h.k, 0), 0) << what;
+      EXPECT_FALSE(showConferenceStatus(h.k, 0)) << what;
       EXPECT_EQ(h.line(2), "Area conference status:") << what;
       EXPECT_EQ(h.line(3), std::to_string(n) + c.conferenceNew) << what;
     }
@@ -131,7 +131,7 @@ TEST(CountTexts, AnEmptyNameOrAliasMatchesNoEmptyReceiver) {
     StatusHarness h(Pad{{"Area", {"", "Nick"}}});
     h.k.config.set(emptyName ? cfg::yourName : cfg::yourAlias, "");
     readSummary(h.k, 0);
-    EXPECT_EQ(showConferenceStatus(h.k, 0), 0);
+    EXPECT_FALSE(showConferenceStatus(h.k, 0));
     EXPECT_EQ(h.line(3), emptyName ? "2 new messages, 1 of them is for you" : "2 new messages")
         << (emptyName ? "empty name" : "empty alias");
   }
@@ -152,7 +152,7 @@ TEST(ConferenceStatus, CountsOnlyUnreadMessagesOfItsRun) {
       Pad{{"First", {"All", "All"}}, {"Second", {"All", "My Name", "Bob"}}, {"Third", {"All"}}});
   setReadFlag(h.k.session.readFlags, 2, true);
   readSummary(h.k, 3);
-  EXPECT_EQ(showConferenceStatus(h.k, 3), 0);
+  EXPECT_FALSE(showConferenceStatus(h.k, 3));
   EXPECT_EQ(h.line(2), "Second conference status:");
   EXPECT_EQ(h.line(3), "2 new messages, 1 of them is for you");
   EXPECT_EQ(h.k.header.number, "5") << "the header holds the conference's last message";
@@ -163,10 +163,10 @@ TEST(ConferenceStatus, StartsAnywhereNearTheConference) {
   // From a message before the conference, as after a mark that placed the position there.
   StatusHarness h(Pad{{"First", {"All", "All"}}, {"Second", {"All", "Bob"}}});
   readSummary(h.k, 2);
-  EXPECT_EQ(showConferenceStatus(h.k, 1), 0);
+  EXPECT_FALSE(showConferenceStatus(h.k, 1));
   EXPECT_EQ(h.line(3), "2 new messages");
   readSummary(h.k, 0);
-  EXPECT_EQ(showConferenceStatus(h.k, -1), 0);
+  EXPECT_FALSE(showConferenceStatus(h.k, -1));
   EXPECT_EQ(h.line(h.rowShowing("First conference status:") + 1), "2 new messages");
 }
 
@@ -175,7 +175,7 @@ TEST(ConferenceStatus, AReadConferenceHasNoNewMessages) {
   setReadFlag(h.k.session.readFlags, 0, true);
   setReadFlag(h.k.session.readFlags, 1, true);
   readSummary(h.k, 0);
-  EXPECT_EQ(showConferenceStatus(h.k, 0), 1);
+  EXPECT_TRUE(showConferenceStatus(h.k, 0));
   EXPECT_EQ(h.line(3), "No new messages");
   EXPECT_EQ(h.k.header.number, "2");
   EXPECT_EQ(h.k.header.conference, "First");
@@ -238,7 +238,7 @@ TEST(ReplyFiles, CountingGivesUpAfterThirtyOneMissingNumbers) {
 TEST(ConferenceList, ComesFromTheConferenceFileWhenThereIsOne) {
   StatusHarness h(Pad{{"General", {"All"}}});
   h.dir.write("PADNAME.CNF", "Demo BBS\r\nGeneral\r\n+------\r\nLocal Chat\r\n-------\r\n");
-  EXPECT_EQ(showConferenceList(h.k), 0);
+  EXPECT_EQ(showConferenceList(h.k), ConferenceList::Shown);
   EXPECT_EQ(h.line(1), "Conferences:");
   EXPECT_EQ(h.line(2), "============");
   EXPECT_EQ(h.line(3), "General");
@@ -251,7 +251,7 @@ TEST(ConferenceList, ElseNamesEachConferenceOfThePadOnce) {
       Pad{{"One", {"All", "All"}}, {"Two", {"All"}}, {"one", {"All"}}, {"Two", {"All"}}});
   readSummary(h.k, 1);
   const MessageHeader before = h.k.header;
-  EXPECT_EQ(showConferenceList(h.k), 0);
+  EXPECT_EQ(showConferenceList(h.k), ConferenceList::Shown);
   EXPECT_EQ(h.line(3), "One");
   EXPECT_EQ(h.line(4), "Two");
   EXPECT_EQ(h.line(5), "one");
@@ -263,7 +263,7 @@ TEST(ConferenceList, StopsAtMore) {
   StatusHarness h(Pad{{"A", {"x"}}, {"B", {"x"}}, {"C", {"x"}}, {"D", {"x"}}, {"E", {"x"}}});
   h.k.pager.pageLength = 3;
   h.console.type("n");
-  EXPECT_EQ(showConferenceList(h.k), 2);
+  EXPECT_EQ(showConferenceList(h.k), ConferenceList::Stopped);
   EXPECT_EQ(h.rowShowing("E"), 0);
 }
 
@@ -271,19 +271,20 @@ TEST(ConferenceList, OmenNamesComeFromTheNameFile) {
   PadHarness h(true);
   h.k.session.messageCount = 0;
   h.k.pager.pageLength = 0;
-  EXPECT_EQ(showConferenceList(h.k), 1);
+  EXPECT_EQ(showConferenceList(h.k), ConferenceList::NameFileUnreadable);
   EXPECT_TRUE(h.shows("ERROR: Could not open BNAMES12.BBS for reading."));
 
   h.dir.write("BNAMES12.BBS",
               "12: Local\r\n13:Local\r\n14:  Two blanks\r\nno colon\r\n15:Late\r\n");
-  EXPECT_EQ(showConferenceList(h.k), 1) << "a line without a colon ends the list";
+  EXPECT_EQ(showConferenceList(h.k), ConferenceList::NameFileUnreadable)
+      << "a line without a colon ends the list";
   EXPECT_EQ(h.console.screen().rowText(3).substr(0, 6), "Local ");
   EXPECT_EQ(h.console.screen().rowText(4).substr(0, 6), "Local ");
   EXPECT_EQ(h.console.screen().rowText(5).substr(0, 11), " Two blanks");
   EXPECT_FALSE(h.shows("Late"));
 
   h.dir.write("BNAMES12.BBS", "12: Local\r\n");
-  EXPECT_EQ(showConferenceList(h.k), 0);
+  EXPECT_EQ(showConferenceList(h.k), ConferenceList::Shown);
 }
 
 }  // namespace

@@ -418,7 +418,7 @@ TEST(Pager, ClearBeforePageStartsTheNextPageAtTheTop) {
   h.k.pager.pageLength = 10;
   h.console.type(" ");
   // The second prompt waits for a key the script does not have.
-  EXPECT_THROW(showMessage(h.k, kLong), ScriptRanDry);
+  EXPECT_THROW(static_cast<void>(showMessage(h.k, kLong)), ScriptRanDry);
   EXPECT_EQ(h.line(1), "Line 07");
   EXPECT_EQ(h.line(10), "Line 16");
   EXPECT_EQ(h.line(11), "--more--");

@@ -93,7 +93,7 @@ struct MarkHarness : PadHarness {
   std::string others() const { return flags(0, kFirstGeneral) + flags(27, 2); }
 
   // Runs the menu on a command line as read mode splits it.
-  int mark(std::string_view line) {
+  MarkResult mark(std::string_view line) {
     const int count = common::splitWords(line, k.readMode.words);
     return markMenu(k, count);
   }
@@ -111,7 +111,7 @@ std::string unreadOnly(std::initializer_list<int> numbers) {
 
 TEST(MarkMenu, SetLeavesTheLastMessagesOfTheConferenceUnread) {
   MarkHarness h;
-  EXPECT_EQ(h.mark("mark set 10"), 3);
+  EXPECT_EQ(h.mark("mark set 10"), MarkResult::Placed);
   EXPECT_EQ(h.general(), std::string(15, 'r') + std::string(10, 'u'));
   EXPECT_EQ(h.others(), "uuuu");
   // At General message 15, the one before the unread ones.
@@ -124,18 +124,20 @@ TEST(MarkMenu, SetCountsFromTheCommandLineOrTheQuestion) {
   struct Case {
     const char* line;
     const char* typed;  // the answer to "Number of messages: ", or null when not asked
-    int result;
+    MarkResult result;
     int unread;  // how many of the last General messages stay unread; -1: nothing changes
   };
   const Case cases[] = {
-      {"mark set", "\r", 3, 1},        // an empty answer means one
-      {"mark set ", "7\r", 3, 7},      // an empty word is no argument
-      {"mark set", "-5\r", 0, -1},     // a typed minus is a negative count
-      {"mark set -5", nullptr, 3, 5},  // while on the command line it is only a marker
-      {"mark set 0", nullptr, 0, -1},
-      {"mark set abc", nullptr, 0, -1},
-      {"mark s 2", nullptr, 3, 2},
-      {"mark set 99999999999", nullptr, 3, kGeneralSize},  // all of it, not a wrapped count
+      {"mark set", "\r", MarkResult::Placed, 1},    // an empty answer means one
+      {"mark set ", "7\r", MarkResult::Placed, 7},  // an empty word is no argument
+      {"mark set", "-5\r", MarkResult::Left, -1},   // a typed minus is a negative count
+      {"mark set -5", nullptr, MarkResult::Placed,
+       5},  // while on the command line it is only a marker
+      {"mark set 0", nullptr, MarkResult::Left, -1},
+      {"mark set abc", nullptr, MarkResult::Left, -1},
+      {"mark s 2", nullptr, MarkResult::Placed, 2},
+      {"mark set 99999999999", nullptr, MarkResult::Placed,
+       kGeneralSize},  // all of it, not a wrapped count
   };
   for (const Case& c : cases) {
     MarkHarness h;
@@ -159,7 +161,7 @@ TEST(MarkMenu, SetCountsFromTheCommandLineOrTheQuestion) {
 TEST(MarkMenu, SetWithEveryMessageUnreadStandsBeforeTheConference) {
   MarkHarness h;
   h.setFlags(std::string(kMessages, 'r'));
-  EXPECT_EQ(h.mark("mark set 40"), 3);
+  EXPECT_EQ(h.mark("mark set 40"), MarkResult::Placed);
   EXPECT_EQ(h.general(), kAllUnread);
   EXPECT_EQ(h.k.readMode.currentMessage, kFirstGeneral - 1);
   // The header stays at this conference for read mode's status report.
@@ -190,7 +192,7 @@ TEST(MarkMenu, TheSubCommandsOfResultThree) {
     MarkHarness h;
     h.setFlags(std::string(kFirstGeneral, 'u') + c.before + "uu");
     if (c.typed) h.console.type(c.typed);
-    EXPECT_EQ(h.mark(c.line), 3) << c.line;
+    EXPECT_EQ(h.mark(c.line), MarkResult::Placed) << c.line;
     EXPECT_EQ(h.general(), c.after) << c.line;
     EXPECT_EQ(h.others(), "uuuu") << c.line;
     EXPECT_EQ(h.k.readMode.currentMessage, kFirstGeneral) << c.line;
@@ -201,17 +203,17 @@ TEST(MarkMenu, TheSubCommandsOfResultThree) {
 
 TEST(MarkMenu, WorksOnThePadWithoutTheSummaryFile) {
   MarkHarness set(false);
-  EXPECT_EQ(set.mark("mark set 10"), 3);
+  EXPECT_EQ(set.mark("mark set 10"), MarkResult::Placed);
   EXPECT_EQ(set.general(), std::string(15, 'r') + std::string(10, 'u'));
   EXPECT_EQ(set.others(), "uuuu");
 
   MarkHarness own(false);
-  EXPECT_EQ(own.mark("mark own"), 3);
+  EXPECT_EQ(own.mark("mark own"), MarkResult::Placed);
   EXPECT_EQ(own.general(), unreadOnly({4, 5}));
 
   MarkHarness subject(false);
   subject.setFlags(std::string(kMessages, 'r'));
-  EXPECT_EQ(subject.mark("mark subject ab"), 3);
+  EXPECT_EQ(subject.mark("mark subject ab"), MarkResult::Placed);
   EXPECT_EQ(subject.general(), unreadOnly({8, 9, 10}));
   EXPECT_EQ(subject.k.readMode.currentMessage, kFirstGeneral);
 }
@@ -219,7 +221,7 @@ TEST(MarkMenu, WorksOnThePadWithoutTheSummaryFile) {
 TEST(MarkMenu, OwnTakesTheAliasWhenThereIsOne) {
   MarkHarness h;
   h.k.config.set(cfg::yourAlias, "the alias");
-  EXPECT_EQ(h.mark("mark own"), 3);
+  EXPECT_EQ(h.mark("mark own"), MarkResult::Placed);
   EXPECT_EQ(h.general(), unreadOnly({4, 5, 7}));
 }
 
@@ -227,20 +229,20 @@ TEST(MarkMenu, OwnTakesTheAliasWhenThereIsOne) {
 TEST(MarkMenu, OwnFoldsNationalLettersOfTheName) {
   MarkHarness h;
   h.k.config.set(cfg::yourName, "\x84ke \x94st");  // äke öst
-  EXPECT_EQ(h.mark("mark own"), 3);
+  EXPECT_EQ(h.mark("mark own"), MarkResult::Placed);
   EXPECT_EQ(h.general(), unreadOnly({11}));
 
   MarkHarness personal;
   personal.setFlags(std::string(kMessages, 'r'));
   personal.k.config.set(cfg::yourName, "\x84ke \x94stberg");
-  EXPECT_EQ(personal.mark("mark personal"), 3);
+  EXPECT_EQ(personal.mark("mark personal"), MarkResult::Placed);
   EXPECT_EQ(personal.general(), kAllRead);
 }
 
 TEST(MarkMenu, ZapMarksReadWhatTheCurrentAuthorWrote) {
   MarkHarness h;
   h.at(kFirstGeneral + 2);  // General 3, by Ann
-  EXPECT_EQ(h.mark("mark zap"), 3);
+  EXPECT_EQ(h.mark("mark zap"), MarkResult::Placed);
   std::string expected = kAllUnread;
   for (int i = 3; i <= kGeneralSize; i += 3) expected[static_cast<std::size_t>(i - 1)] = 'r';
   EXPECT_EQ(h.general(), expected);
@@ -248,14 +250,14 @@ TEST(MarkMenu, ZapMarksReadWhatTheCurrentAuthorWrote) {
 
   MarkHarness none;
   none.noCurrent();
-  EXPECT_EQ(none.mark("mark z"), 0);
+  EXPECT_EQ(none.mark("mark z"), MarkResult::Left);
   EXPECT_TRUE(none.shows("No current author."));
   EXPECT_EQ(none.general(), kAllUnread);
 }
 
 TEST(MarkMenu, ReadMarksTheConferenceAndStandsAtItsLastMessage) {
   MarkHarness h;
-  EXPECT_EQ(h.mark("mark r"), 1);
+  EXPECT_EQ(h.mark("mark r"), MarkResult::MarkedRead);
   EXPECT_EQ(h.general(), kAllRead);
   EXPECT_EQ(h.others(), "uuuu");
   EXPECT_EQ(h.k.readMode.currentMessage, kFirstGeneral + kGeneralSize - 1);
@@ -269,27 +271,27 @@ TEST(MarkMenu, TheConferenceIsTheHeadersWhereCurrentMessageStandsJustBeforeIt) {
   h.at(kFirstGeneral);
   h.k.readMode.currentMessage = kFirstGeneral - 1;
   h.noCurrent();
-  EXPECT_EQ(h.mark("mark read"), 1);
+  EXPECT_EQ(h.mark("mark read"), MarkResult::MarkedRead);
   EXPECT_EQ(h.general(), kAllRead);
   EXPECT_EQ(h.others(), "uuuu");
 
   MarkHarness first;
   first.at(0);
   first.k.readMode.currentMessage = -1;
-  EXPECT_EQ(first.mark("mark unread"), 3);
+  EXPECT_EQ(first.mark("mark unread"), MarkResult::Placed);
   EXPECT_EQ(first.k.readMode.currentMessage, 0);
 }
 
 TEST(MarkMenu, DotMarksTheCurrentMessageRead) {
   MarkHarness h;
-  EXPECT_EQ(h.mark("mark ."), 0);
+  EXPECT_EQ(h.mark("mark ."), MarkResult::Left);
   std::string expected = kAllUnread;
   expected[11] = 'r';  // General 12, the current one
   EXPECT_EQ(h.general(), expected);
 
   MarkHarness none;
   none.noCurrent();
-  EXPECT_EQ(none.mark("mark ."), 0);
+  EXPECT_EQ(none.mark("mark ."), MarkResult::Left);
   EXPECT_TRUE(none.shows("No current message."));
   EXPECT_EQ(none.general(), kAllUnread);
 }
@@ -297,7 +299,7 @@ TEST(MarkMenu, DotMarksTheCurrentMessageRead) {
 TEST(MarkMenu, GunResetsEveryFlagOfThePad) {
   MarkHarness h;
   h.setFlags(std::string(kMessages, 'r'));
-  EXPECT_EQ(h.mark("mark gun y"), 5);
+  EXPECT_EQ(h.mark("mark gun y"), MarkResult::Reset);
   EXPECT_EQ(h.flags(0, kMessages), std::string(kMessages, 'u'));
   EXPECT_TRUE(h.shows("Message pointers have been reset."));
   EXPECT_FALSE(h.shows("Are you sure"));
@@ -305,7 +307,7 @@ TEST(MarkMenu, GunResetsEveryFlagOfThePad) {
   MarkHarness asked;
   asked.setFlags(std::string(kMessages, 'r'));
   asked.console.type("y");
-  EXPECT_EQ(asked.mark("mark gun"), 5);
+  EXPECT_EQ(asked.mark("mark gun"), MarkResult::Reset);
   EXPECT_TRUE(asked.shows("Are you sure you wish to reset message pointers (y/N)? y"));
   EXPECT_TRUE(asked.shows("Message pointers have been reset."));
   EXPECT_EQ(asked.flags(0, kMessages), std::string(kMessages, 'u'));
@@ -313,7 +315,7 @@ TEST(MarkMenu, GunResetsEveryFlagOfThePad) {
   MarkHarness declined;
   declined.setFlags(std::string(kMessages, 'r'));
   declined.console.type("\r");  // the default is No
-  EXPECT_EQ(declined.mark("mark g no"), 0);
+  EXPECT_EQ(declined.mark("mark g no"), MarkResult::Left);
   EXPECT_EQ(declined.flags(0, kMessages), std::string(kMessages, 'r'));
   EXPECT_FALSE(declined.shows("have been reset"));
 }
@@ -324,13 +326,13 @@ TEST(MarkMenu, AbandonedQuestionsChangeNothing) {
       MarkHarness h;
       h.setFlags(std::string(kMessages, 'r'));
       h.console.type(answer);
-      const int result = h.mark(line);
+      const MarkResult result = h.mark(line);
       // An empty number is a count of one; everything else abandoned leaves the menu.
       if (std::string_view(line) == "mark set" && *answer == '\r') {
-        EXPECT_EQ(result, 3);
+        EXPECT_EQ(result, MarkResult::Placed);
         continue;
       }
-      EXPECT_EQ(result, 0) << line;
+      EXPECT_EQ(result, MarkResult::Left) << line;
       EXPECT_EQ(h.general(), kAllRead) << line;
       EXPECT_FALSE(h.shows("Marking...")) << line;
     }
@@ -340,12 +342,14 @@ TEST(MarkMenu, AbandonedQuestionsChangeNothing) {
 TEST(MarkMenu, SubCommandsMatchByPrefixInTheirOrder) {
   struct Case {
     const char* line;
-    int result;
+    MarkResult result;
   };
   // "r" is read before receiver, "s" set before subject; a word longer than the name
   // matches nothing.
-  const Case cases[] = {{"mark r", 1}, {"mark re", 1}, {"mark rea", 1}, {"mark reads", 0},
-                        {"mark p", 3}, {"mark u", 3},  {"mark xyz", 0}, {"mark ", 0}};
+  const Case cases[] = {{"mark r", MarkResult::MarkedRead},   {"mark re", MarkResult::MarkedRead},
+                        {"mark rea", MarkResult::MarkedRead}, {"mark reads", MarkResult::Left},
+                        {"mark p", MarkResult::Placed},       {"mark u", MarkResult::Placed},
+                        {"mark xyz", MarkResult::Left},       {"mark ", MarkResult::Left}};
   for (const Case& c : cases) {
     MarkHarness h;
     EXPECT_EQ(h.mark(c.line), c.result) << c.line;
@@ -364,7 +368,7 @@ TEST(MarkMenu, PromptedMenuAsksUntilAnEmptyLine) {
   h.console.press(platform::key::kEscape);  // Esc draws the prompt again
   h.console.type(" \r");                    // blanks name nothing, but are no empty line
   h.console.type("\r");
-  EXPECT_EQ(h.mark("mark"), 0);
+  EXPECT_EQ(h.mark("mark"), MarkResult::Left);
   EXPECT_TRUE(h.shows("(General) Mark Command: "));
   EXPECT_TRUE(h.shows("Invalid command: \"nonsense\" (Type '?' for help)."));
   EXPECT_EQ(h.general(), kAllUnread);
@@ -375,26 +379,26 @@ TEST(MarkMenu, PromptedMenuAsksForArgumentsExceptTheYOfGun) {
   MarkHarness h;
   h.setFlags(std::string(kMessages, 'r'));
   h.console.type("SET 10\r3\r");
-  EXPECT_EQ(h.mark("mark"), 3);
+  EXPECT_EQ(h.mark("mark"), MarkResult::Placed);
   EXPECT_TRUE(h.shows("Number of messages: 3"));
   EXPECT_EQ(h.general(), std::string(22, 'r') + "uuu");
 
   MarkHarness subject;
   subject.setFlags(std::string(kMessages, 'r'));
   subject.console.type("subject hello\rab\r");
-  EXPECT_EQ(subject.mark("mark"), 3);
+  EXPECT_EQ(subject.mark("mark"), MarkResult::Placed);
   EXPECT_EQ(subject.general(), unreadOnly({8, 9, 10}));
 
   MarkHarness gun;
   gun.setFlags(std::string(kMessages, 'r'));
   gun.console.type("gun y\r");
-  EXPECT_EQ(gun.mark("mark"), 5);
+  EXPECT_EQ(gun.mark("mark"), MarkResult::Reset);
   EXPECT_FALSE(gun.shows("Are you sure"));
 
   // A gun declined at the prompt asks for the next sub-command.
   MarkHarness declined;
   declined.console.type("gun\rn\r");
-  EXPECT_EQ(declined.mark("mark"), 0);
+  EXPECT_EQ(declined.mark("mark"), MarkResult::Left);
   EXPECT_EQ(declined.console.keysLeft(), 0u);
 }
 
@@ -403,14 +407,14 @@ TEST(MarkMenu, HelpScreenTurnsAOneShotMenuIntoThePromptedOne) {
   h.k.config.set(cfg::useColors, 0);
   h.dir.write("markmenu.asc", "Mark menu help\r\n");
   h.console.type("u\r");
-  EXPECT_EQ(h.mark("mark ?"), 3);
+  EXPECT_EQ(h.mark("mark ?"), MarkResult::Placed);
   EXPECT_EQ(h.general(), kAllUnread);
   EXPECT_TRUE(h.shows("Mark menu help"));
   EXPECT_TRUE(h.shows("Mark Command: u"));
 
   MarkHarness missing;
   missing.console.type("\r");
-  EXPECT_EQ(missing.mark("mark ?"), 0);
+  EXPECT_EQ(missing.mark("mark ?"), MarkResult::Left);
   EXPECT_TRUE(missing.shows("Could not open MARKMENU.ANS for reading."));
 }
 
@@ -420,7 +424,7 @@ TEST(MarkMenu, StaleWordsOfAnEarlierLongerLineAreNoArgument) {
   // An earlier command line left a "y" in the third place.
   common::splitWords("view y", h.k.readMode.words);
   h.console.type("gun\rn\r");
-  EXPECT_EQ(h.mark("mark"), 0);
+  EXPECT_EQ(h.mark("mark"), MarkResult::Left);
   EXPECT_TRUE(h.shows("Are you sure"));
   EXPECT_EQ(h.flags(0, kMessages), std::string(kMessages, 'r'));
 }

@@ -116,14 +116,14 @@ TEST(PickBySubject, ListsTheSubjectsOfTheConferenceWithTheirCounts) {
   };
   for (const Case& c : cases) {
     PickHarness h(c.messages);
-    EXPECT_EQ(h.run("pick\r"), std::nullopt);
+    EXPECT_EQ(h.runUntilWaiting("pick\r"), std::nullopt);
     EXPECT_EQ(h.entries(), c.rows) << c.name << "\n" << h.console.screen().dump();
   }
 }
 
 TEST(PickBySubject, DrawsTheListInItsFrameAndColours) {
   PickHarness h(subjects({"First", "Second"}));
-  EXPECT_EQ(h.run("pick\r"), std::nullopt);
+  EXPECT_EQ(h.runUntilWaiting("pick\r"), std::nullopt);
   EXPECT_EQ(h.row(3).substr(0, 42), "\xc9 Msgs - Own - Pick by subject - General \xcd");
   EXPECT_EQ(h.row(22).substr(0, 2), "\xc8\xcd");
   EXPECT_EQ(h.status().substr(0, 75),
@@ -141,14 +141,14 @@ TEST(PickBySubject, DrawsTheListInItsFrameAndColours) {
 
   PickHarness plain(subjects({"First", "Second"}));
   plain.k.config.set(cfg::useColors, 0);
-  EXPECT_EQ(plain.run("pick\r"), std::nullopt);
+  EXPECT_EQ(plain.runUntilWaiting("pick\r"), std::nullopt);
   EXPECT_EQ(plain.attributeAt(2, 4), 0x0F);
   EXPECT_EQ(plain.attributeAt(2, 5), 0x07);
 }
 
 TEST(PickBySubject, ControlBytesAndArtShowAsGlyphs) {
   PickHarness h(subjects({"\x07\x1b[2J\x08\xb0\xdb\x0c", "Next"}));
-  EXPECT_EQ(h.run("pick\r"), std::nullopt);
+  EXPECT_EQ(h.runUntilWaiting("pick\r"), std::nullopt);
   EXPECT_EQ(h.row(4).substr(13, 9), " \x07\x1b[2J\x08\xb0\xdb");
   EXPECT_EQ(h.row(5).substr(13, 5), " Next");
   EXPECT_EQ(h.console.screen().takeBells(), 0);
@@ -156,7 +156,7 @@ TEST(PickBySubject, ControlBytesAndArtShowAsGlyphs) {
 
 TEST(PickBySubject, WithoutTheSummaryFileTheSubjectsComeFromThePad) {
   PickHarness h(subjects({"One", "Two", "one"}), false);
-  EXPECT_EQ(h.run("pick\r"), std::nullopt);
+  EXPECT_EQ(h.runUntilWaiting("pick\r"), std::nullopt);
   EXPECT_EQ(h.entries(), (std::vector<std::string>{entry(2, 0, "One"), entry(1, 0, "Two")}));
 }
 
@@ -165,7 +165,7 @@ std::unique_ptr<PickHarness> after(const std::vector<Message>& messages, const s
                                    std::initializer_list<int> read = {}) {
   auto h = std::make_unique<PickHarness>(messages);
   for (const int n : read) setReadFlag(h->k.session.readFlags, n, true);
-  EXPECT_EQ(h->run(script), std::nullopt) << h->console.screen().dump();
+  EXPECT_EQ(h->runUntilWaiting(script), std::nullopt) << h->console.screen().dump();
   return h;
 }
 
@@ -229,7 +229,7 @@ TEST(PickBySubject, ThePickPromptCommands) {
 TEST(PickBySubject, HelpShowsThePickScreen) {
   PickHarness h(subjects({"Same"}));
   h.dir.write("PICKMENU.ANS", "\x1b[1;33mPick help\x1b[0m\r\n");
-  EXPECT_EQ(h.run("pick\r\r?\r"), std::nullopt);
+  EXPECT_EQ(h.runUntilWaiting("pick\r\r?\r"), std::nullopt);
   EXPECT_EQ(h.row(1).substr(0, 9), "Pick help");
   EXPECT_EQ(h.attributeAt(1, 1), 0x0E);
 }

@@ -52,9 +52,22 @@ struct ReadModeRunner : PadHarness {
   }
 
   // Runs read mode over the script: its result when the user said goodbye,
-  // nullopt when it was still waiting for a command (the screen then shows
-  // where it stood).
+  // nullopt when the script ran dry at the Read prompt. Running dry anywhere
+  // else (a question, the pager, another prompt) fails the test and shows the
+  // screen, so that a script cannot end somewhere the test did not expect.
   std::optional<bool> run(std::string_view script) {
+    const std::optional<std::optional<bool>> result = runUntilWaiting(script);
+    if (!result) {
+      EXPECT_TRUE(atReadPrompt()) << "the key script ran dry away from the Read prompt:\n"
+                                  << console.screen().dump();
+      return std::nullopt;
+    }
+    return *result;
+  }
+
+  // Runs read mode over a script that may stop anywhere: nullopt when it ran
+  // dry, wherever the program then waited.
+  std::optional<std::optional<bool>> runUntilWaiting(std::string_view script) {
     console.type(script);
     try {
       return readMode(k, padName());
@@ -62,6 +75,9 @@ struct ReadModeRunner : PadHarness {
       return std::nullopt;
     }
   }
+
+  // Whether the cursor stands on the Read prompt's line.
+  bool atReadPrompt() const { return promptLine().find(" Read Command") != std::string::npos; }
 
   void markRead(std::initializer_list<int> messages) {
     for (const int m : messages) setReadFlag(k.session.readFlags, m, true);

@@ -509,16 +509,18 @@ TEST(ReadModeCommands, MatchesCommandWordsByPrefixInTableOrder) {
   struct Case {
     const char* script;
     const char* said;
+    bool asks =
+        false;  // the command goes on to a question or its own prompt, where the script ends
   };
   const Case cases[] = {
       {"saves\r", "Invalid command: \"saves\" (Type '?' for help)."},
       {"HELLO\r", "Invalid command: \"hello\" (Type '?' for help)."},
       {"r\r", "No message to reply to."},
-      {"101\rre\r", "                  Conference: General"},
-      {"repli\r", "Replies conference status:"},
-      {"e\r", "                  Conference: General"},
-      {"p\r", "Msgs - Own - Pick by subject - General"},
-      {"res\r", "Enter conference name, <Enter=none>:"},
+      {"101\rre\r", "                  Conference: General", true},
+      {"repli\r", "Replies conference status:", true},
+      {"e\r", "                  Conference: General", true},
+      {"p\r", "Msgs - Own - Pick by subject - General", true},
+      {"res\r", "Enter conference name, <Enter=none>:", true},
       {"?\r", "Could not open READMENU.ANS for reading."},
       {"join nowhere\r", "Invalid conference selection."},
       {"sy\r", "System information:"},
@@ -527,7 +529,11 @@ TEST(ReadModeCommands, MatchesCommandWordsByPrefixInTableOrder) {
   };
   for (const Case& c : cases) {
     ReadModeHarness h;
-    EXPECT_EQ(h.run(c.script), std::nullopt);
+    if (c.asks) {
+      EXPECT_EQ(h.runUntilWaiting(c.script), std::nullopt);
+    } else {
+      EXPECT_EQ(h.run(c.script), std::nullopt);
+    }
     EXPECT_GT(h.lastRowShowing(c.said), 0) << c.script << "\n" << h.console.screen().dump();
   }
 }
@@ -580,7 +586,8 @@ TEST(ReadModeJoin, WithoutANameListsTheConferencesAndAsks) {
   EXPECT_EQ(h.promptLine(), "(Tech) Read Command:");
 
   ReadModeHarness list;
-  EXPECT_EQ(list.run("join\r"), std::nullopt);
+  EXPECT_EQ(list.runUntilWaiting("join\r"), std::nullopt);
+  EXPECT_EQ(list.promptLine(), "Enter conference name, <Enter=none>:");
   EXPECT_EQ(list.line(1), "Conferences:");
   EXPECT_EQ(list.line(2), "============");
   EXPECT_EQ(list.line(3), "General");
@@ -673,8 +680,8 @@ TEST(ReadModeMark, FlagsChangedReportTheConference) {
 TEST(ReadModePaging, ALongMessageStopsAtMore) {
   ReadModeHarness h;
   h.k.config.set(cfg::linesPerScreen, 23);
-  EXPECT_EQ(h.run("104\r"), std::nullopt);
-  EXPECT_TRUE(h.shows("--more--"));
+  EXPECT_EQ(h.runUntilWaiting("104\r"), std::nullopt);
+  EXPECT_EQ(h.promptLine(), "--more--");
 
   ReadModeHarness stopped;
   stopped.k.config.set(cfg::linesPerScreen, 23);
@@ -692,7 +699,8 @@ TEST(ReadModeOmen, WarnsWithoutTheNameFileAndReadsOn) {
 
   ReadModeHarness warned(PadSystem::Omen);
   std::filesystem::remove(warned.dir.path() / "BNAMES12.BBS");
-  EXPECT_EQ(warned.run(""), std::nullopt);
+  EXPECT_EQ(warned.runUntilWaiting(""), std::nullopt);
+  EXPECT_EQ(warned.line(platform::Screen::kRows), "Press any key to continue...");
   EXPECT_TRUE(
       warned.shows("Warning: You cannot enter messages because this packet has no "
                    "BNAMES12.BBS"));
@@ -705,7 +713,8 @@ TEST(ReadModeOmen, WalksTheMessageFileAndListsTheNameFile) {
   EXPECT_EQ(h.promptLine(), "(General Chat) Read Command:");
 
   ReadModeHarness list(PadSystem::Omen);
-  EXPECT_EQ(list.run("join\r"), std::nullopt);
+  EXPECT_EQ(list.runUntilWaiting("join\r"), std::nullopt);
+  EXPECT_EQ(list.promptLine(), "Enter conference name, <Enter=none>:");
   EXPECT_EQ(list.line(3), "General Chat");
   EXPECT_EQ(list.line(4), "Local Chat");
 }

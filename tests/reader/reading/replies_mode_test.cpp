@@ -56,6 +56,14 @@ struct RepliesHarness : ReadModeHarness {
   bool atRepliesPrompt() const {
     return promptLine().find("Replies Command:") != std::string::npos;
   }
+  // Enters replies mode and types keys there; the script must run dry at the Replies prompt,
+  // or the test fails and shows the screen.
+  void runInReplies(std::string_view keys) {
+    const bool ranDry = !runUntilWaiting("replies\r" + std::string(keys)).has_value();
+    EXPECT_TRUE(ranDry && atRepliesPrompt())
+        << "the key script did not run dry at the Replies prompt:\n"
+        << console.screen().dump();
+  }
 };
 
 std::string replies(std::string_view keys) {
@@ -65,19 +73,19 @@ std::string replies(std::string_view keys) {
 TEST(RepliesMode, CountsRepliesUpToTenMissingNumbersAndWalksOverGaps) {
   RepliesHarness h;
   for (const int n : {1, 2, 5}) h.plantEnter(n);
-  EXPECT_EQ(h.run(replies("2\r+\r")), std::nullopt);
+  h.runInReplies("2\r+\r");
   EXPECT_TRUE(h.shows("5 messages available"));
   EXPECT_TRUE(h.shows("General message #5 from My Name to BOB."));
   EXPECT_TRUE(h.atRepliesPrompt());
 
   RepliesHarness back;
   for (const int n : {1, 2, 5}) back.plantEnter(n);
-  EXPECT_EQ(back.run(replies("5\r-\r")), std::nullopt);
+  back.runInReplies("5\r-\r");
   EXPECT_TRUE(back.shows("Message 4 not available."));
 
   RepliesHarness far;
   for (const int n : {1, 12}) far.plantEnter(n);
-  EXPECT_EQ(far.run(replies("12\r+\r+\r")), std::nullopt);
+  far.runInReplies("12\r+\r+\r");
   EXPECT_TRUE(far.shows("1 message available"));
   EXPECT_TRUE(far.shows("Message not available."));
   EXPECT_TRUE(far.shows("Last message."));
@@ -86,12 +94,12 @@ TEST(RepliesMode, CountsRepliesUpToTenMissingNumbersAndWalksOverGaps) {
 TEST(RepliesMode, NavigationAtTheEnds) {
   RepliesHarness h;
   h.plantEnter(1);
-  EXPECT_EQ(h.run(replies("-\r.\r")), std::nullopt);
+  h.runInReplies("-\r.\r");
   EXPECT_TRUE(h.shows("First message."));
   EXPECT_TRUE(h.shows("General message #1 from"));
 
   RepliesHarness none;
-  EXPECT_EQ(none.run(replies("\x18\rkill\rxyz\r")), std::nullopt);
+  none.runInReplies("\x18\rkill\rxyz\r");
   EXPECT_TRUE(none.shows("No messages available"));
   EXPECT_TRUE(none.shows("Last message."));
   EXPECT_TRUE(none.shows("No messages available."));
@@ -112,7 +120,7 @@ TEST(RepliesMode, ShowsAReplyWithTheHeaderOfItsRecord) {
   const utimbuf times{std::mktime(&when), std::mktime(&when)};
   ASSERT_EQ(utime(h.upload(1).c_str(), &times), 0);
 
-  EXPECT_EQ(h.run(replies("\x18\r")), std::nullopt);
+  h.runInReplies("\x18\r");
   const int header = h.lastRowShowing("General message #1 from My Name to ANN AUTHOR (PRIVATE).");
   ASSERT_GT(header, 0) << h.console.screen().dump();
   EXPECT_EQ(h.line(header + 1), "   Entered on 21th Feb, 1994 at 9:05.");
@@ -126,7 +134,7 @@ TEST(RepliesMode, ShowsAReplyWithTheHeaderOfItsRecord) {
 TEST(RepliesMode, ReplyRecordWithoutANumberShowsAnUnknownReceiver) {
   RepliesHarness h;
   h.plant(1, "** REPLY", "General", "AnnAuthorWithoutBlank", "Welcome", 'n');
-  EXPECT_EQ(h.run(replies("1\r")), std::nullopt);
+  h.runInReplies("1\r");
   EXPECT_TRUE(h.shows("General message #1 from My Name to <UNKNOWN>."));
 }
 
@@ -134,13 +142,13 @@ TEST(RepliesMode, ShowReportsAMissingOrBrokenIndex) {
   RepliesHarness h;
   h.plantEnter(1);
   h.dir.write("PADNAME.IDR", "garbage\r\n");
-  EXPECT_EQ(h.run(replies("1\r")), std::nullopt);
+  h.runInReplies("1\r");
   EXPECT_TRUE(h.shows("Index file in disorder."));
 
   RepliesHarness gone;
   gone.plantEnter(1);
   std::filesystem::remove(gone.dir.path() / "PADNAME.IDR");
-  EXPECT_EQ(gone.run(replies("1\r")), std::nullopt);
+  gone.runInReplies("1\r");
   EXPECT_TRUE(gone.shows("Could not open PADNAME.IDR for reading."));
 }
 
@@ -160,7 +168,7 @@ TEST(RepliesMode, LeavesForReadModeOrEndsTheSession) {
 
 TEST(RepliesMode, HelpWithoutColoursIsThePlainFile) {
   RepliesHarness h;
-  EXPECT_EQ(h.run(replies("?\r")), std::nullopt);
+  h.runInReplies("?\r");
   EXPECT_TRUE(h.shows("Could not open REPLYMNU.ASC for reading."));
 }
 
@@ -169,7 +177,7 @@ TEST(RepliesMove, TurnsAReplyIntoANewMessageOfTheTargetWithoutAsking) {
   h.dir.write("PADNAME.CNF", kConferenceFile);
   h.plantEnter(1);
   h.plant(2, "** REPLY", "General", "101 Ann Author", "Welcome", 'y');
-  EXPECT_EQ(h.run(replies("mo 2 te\r")), std::nullopt);
+  h.runInReplies("mo 2 te\r");
   EXPECT_TRUE(h.shows("Message moved."));
   EXPECT_EQ(h.index(), h.record("** ENTER", "General", 1, "Bob", "Hello", 'n') +
                            h.record("** ENTER", "Tech", 2, "Ann Author", "Welcome", 'y'));
@@ -193,7 +201,8 @@ TEST(RepliesMove, AsksForTheTargetAndRefusesWhatTheConferenceForbids) {
     RepliesHarness h;
     h.dir.write("PADNAME.CNF", kConferenceFile);
     h.plantEnter(1, c.receiver);
-    EXPECT_EQ(h.run(replies(c.keys)), std::nullopt) << c.keys;
+    SCOPED_TRACE(c.keys);
+    h.runInReplies(c.keys);
     EXPECT_TRUE(h.shows(c.shown)) << c.keys << "\n" << h.console.screen().dump();
     EXPECT_EQ(h.index(), h.record("** ENTER", c.conferenceAfter, 1, c.receiver, "Hello", 'n'))
         << c.keys;
@@ -205,7 +214,7 @@ TEST(RepliesMove, IntoANonAliasConferenceAsksForTheRealName) {
   RepliesHarness h;
   h.dir.write("PADNAME.CNF", kConferenceFile);
   h.plantEnter(1, "Cool Nick");
-  EXPECT_EQ(h.run(replies("move 1 quiet\r\x18Real Person\r")), std::nullopt);
+  h.runInReplies("move 1 quiet\r\x18Real Person\r");
   EXPECT_TRUE(h.shows("You must tell Kavrik receiver's real name."));
   EXPECT_EQ(h.index(), h.record("** ENTER", "Quiet", 1, "Real Person", "Hello", 'n'));
 }
@@ -213,12 +222,12 @@ TEST(RepliesMove, IntoANonAliasConferenceAsksForTheRealName) {
 TEST(RepliesMove, WithoutAConferenceFileTheNameStaysAsTyped) {
   RepliesHarness h;
   h.plantEnter(1);
-  EXPECT_EQ(h.run(replies("move 1 loc\r")), std::nullopt);
+  h.runInReplies("move 1 loc\r");
   EXPECT_EQ(h.index(), h.record("** ENTER", "loc", 1, "Bob", "Hello", 'n'));
 
   RepliesHarness unknown;
   unknown.plantEnter(1);
-  EXPECT_EQ(unknown.run(replies("move 1 elsewhere\rn")), std::nullopt);
+  unknown.runInReplies("move 1 elsewhere\rn");
   EXPECT_TRUE(unknown.shows("Area not in pad. Continue anyway (y/N)?"));
   EXPECT_EQ(unknown.index(), unknown.record("** ENTER", "General", 1, "Bob", "Hello", 'n'));
 }
@@ -229,7 +238,7 @@ TEST(RepliesModify, ChangesSubjectAndPrivacyThenRunsTheEditor) {
   h.editor("printf 'More.\\r\\n' >> \"$1\"\n");
   h.plantEnter(1, "Bob", 'y');
   h.plantEnter(2);
-  EXPECT_EQ(h.run(replies("mod\rNew subject\r\r")), std::nullopt);
+  h.runInReplies("mod\rNew subject\r\r");
   EXPECT_TRUE(h.shows("Private message (Enter=Y): Y"));
   EXPECT_TRUE(h.shows("Message updated."));
   EXPECT_EQ(h.index(), h.record("** ENTER", "General", 1, "Bob", "New subject", 'Y') +
@@ -253,7 +262,8 @@ TEST(RepliesModify, EndsWithoutChangeOnEscOrAnUnknownConference) {
     h.editor("printf 'More.\\r\\n' >> \"$1\"\n");
     h.plant(1, "** ENTER", c.conference, "Bob", "Hello", 'n');
     const std::string before = h.index();
-    EXPECT_EQ(h.run(replies(c.keys)), std::nullopt) << c.keys;
+    SCOPED_TRACE(c.keys);
+    h.runInReplies(c.keys);
     EXPECT_TRUE(h.shows(c.shown)) << c.keys << "\n" << h.console.screen().dump();
     EXPECT_EQ(h.index(), before) << c.keys;
     EXPECT_EQ(h.dir.read("upload/PADNAME.1"), "Some text.\r\n") << c.keys;
@@ -265,7 +275,7 @@ TEST(RepliesModify, APublicOnlyConferenceWritesNWithoutAQuestion) {
   h.dir.write("PADNAME.CNF", kConferenceFile);
   h.editor("true\n");
   h.plant(1, "** ENTER", "Quiet", "Bob", "Hello", 'y');
-  EXPECT_EQ(h.run(replies("mod 1\r\r")), std::nullopt);
+  h.runInReplies("mod 1\r\r");
   EXPECT_FALSE(h.shows("Private message"));
   EXPECT_TRUE(h.shows("Message updated."));
   EXPECT_EQ(h.index(), h.record("** ENTER", "Quiet", 1, "Bob", "Hello", 'N'));
@@ -276,7 +286,7 @@ TEST(RepliesKill, DeletesTheFileAndItsRecordOnEveryPad) {
     RepliesHarness h(system);
     h.plantEnter(1);
     h.plantEnter(2);
-    EXPECT_EQ(h.run(replies("2\rk\ry\r.\r")), std::nullopt);
+    h.runInReplies("2\rk\ry\r.\r");
     EXPECT_TRUE(h.shows("Message killed."));
     EXPECT_TRUE(h.shows("Message 2 not available."));
     EXPECT_FALSE(h.replyExists(2));
@@ -285,13 +295,13 @@ TEST(RepliesKill, DeletesTheFileAndItsRecordOnEveryPad) {
 
   RepliesHarness last;
   last.plantEnter(1);
-  EXPECT_EQ(last.run(replies("kill 1\ry")), std::nullopt);
+  last.runInReplies("kill 1\ry");
   EXPECT_FALSE(last.replyExists(1));
   EXPECT_EQ(last.index(), "");
 
   RepliesHarness kept;
   kept.plantEnter(1);
-  EXPECT_EQ(kept.run(replies("kill 1\rn")), std::nullopt);
+  kept.runInReplies("kill 1\rn");
   EXPECT_TRUE(kept.replyExists(1));
 }
 

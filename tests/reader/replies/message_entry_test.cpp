@@ -225,6 +225,16 @@ TEST(Writing, AReplyThatCannotBeSavedKeepsTheTextInTheEditorFile) {
   EXPECT_EQ(h.index(), earlier) << "no record stands for a reply that was not saved";
 }
 
+TEST(Writing, ARecordThatCannotBeTakenOutAgainIsReported) {
+  WritingHarness h;
+  h.k.config.set(cfg::uploadDir, h.dir.file("missing"));
+  std::filesystem::create_directory(h.dir.path() / "KAVRIK.TMP");
+  EXPECT_EQ(h.run("enter\r\r\rLost?\r"), std::nullopt);
+  EXPECT_TRUE(h.shows("for writing."));
+  EXPECT_TRUE(h.shows("Could not open KAVRIK.TMP for writing."));
+  EXPECT_EQ(h.dir.read("KAVRIK.MSG"), "My answer.\n");
+}
+
 TEST(Writing, AnIndexThatCannotBeOpenedEndsTheCommandWithoutAReplyFile) {
   WritingHarness h;
   std::filesystem::create_directory(h.dir.path() / h.indexName());

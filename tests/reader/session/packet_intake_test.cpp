@@ -41,7 +41,7 @@ TEST_F(IntakeTest, OmenPacketIdentifierAndRealArj) {
   EXPECT_EQ(s.padBase, "NEWMSG12");
   EXPECT_EQ(s.omenPadFile, "NEWMSG12.TXT");
   EXPECT_EQ(s.packetPath, "DL/OMEN12.ARJ");
-  EXPECT_EQ(s.archiveKind, 2);
+  EXPECT_EQ(s.archiveKind, ArchiveKind::Arj);
   EXPECT_EQ(dir.read("BNAMES12.BBS"), "names\r\n");
   EXPECT_TRUE(onScreen("Old return packet exist"));
   EXPECT_TRUE(onScreen(" What to do? "));
@@ -54,7 +54,7 @@ TEST_F(IntakeTest, OmenIdentifierOfMoreThanThreeCharacters) {
   EXPECT_EQ(h.row(25).substr(0, 28), "Press any key to continue...");
 
   EXPECT_TRUE(run("1OMEN1234.ARJ\r 4"));
-  EXPECT_EQ(h.k.session.archiveKind, 0);  // nothing was unpacked
+  EXPECT_EQ(h.k.session.archiveKind, ArchiveKind::None);  // nothing was unpacked
 }
 
 TEST_F(IntakeTest, EveryRealArchiverUnpacksAGrabPad) {
@@ -62,11 +62,11 @@ TEST_F(IntakeTest, EveryRealArchiverUnpacksAGrabPad) {
     const char* archiver;
     const char* command;
     const char* packet;
-    std::uint8_t kind;
+    ArchiveKind kind;
   } cases[] = {
-      {"zip", "zip -q ../DL/MYBBS.ZIP MYBBS", "MYBBS.ZIP", 1},
-      {"arj", "arj a ../DL/MYBBS.ARJ MYBBS", "MYBBS.ARJ", 2},
-      {"arc", "arc a ../DL/MYBBS.ARC MYBBS", "MYBBS.ARC", 5},
+      {"zip", "zip -q ../DL/MYBBS.ZIP MYBBS", "MYBBS.ZIP", ArchiveKind::Zip},
+      {"arj", "arj a ../DL/MYBBS.ARJ MYBBS", "MYBBS.ARJ", ArchiveKind::Arj},
+      {"arc", "arc a ../DL/MYBBS.ARC MYBBS", "MYBBS.ARC", ArchiveKind::Arc},
   };
   stage("MYBBS", kJunkPad);
   for (const auto& c : cases) {
@@ -103,7 +103,7 @@ TEST_F(IntakeTest, APlainPadIsCopiedAndTheSessionGoesOn) {
   EXPECT_TRUE(onScreen(kNotAPad));
   EXPECT_EQ(dir.read("MYBBS"), kJunkPad);
   EXPECT_EQ(h.k.session.padFile, "MYBBS");
-  EXPECT_EQ(h.k.session.archiveKind, 0);
+  EXPECT_EQ(h.k.session.archiveKind, ArchiveKind::None);
 }
 
 TEST_F(IntakeTest, APlainPadDownloadedIntoTheCurrentDirectoryIsNoOldPad) {

@@ -173,7 +173,7 @@ TEST_F(SessionEndTest, TheRepliesGoBackBeforeTheQuestions) {
   const std::string reply = "** ENTER\r\nMain Board\r\nUP\\MYBBS.2\r\nAll\r\nHi\r\nn\r\n";
 
   prepare(System::Qwk, false, true);
-  h.k.session.archiveKind = 1;
+  h.k.session.archiveKind = ArchiveKind::Zip;
   dir.write("MYBBS.CTL", std::string(11, '\n') + "0\nMain Board\n");
   dir.write("MYBBS.IDR", reply);
   dir.write("UP/MYBBS.2", "Hello.\r\n");
@@ -191,7 +191,7 @@ TEST_F(SessionEndTest, TheRepliesGoBackBeforeTheQuestions) {
   platform::renameFile("MYBBS", "12DEMO");
   h.k.session.padFile = "12DEMO";
   h.k.session.padBase = "12DEMO";
-  h.k.session.archiveKind = 1;
+  h.k.session.archiveKind = ArchiveKind::Zip;
   dir.write("BNAMES12.BBS", "0: Main Board\r\n");
   dir.write("12DEMO.IDR", reply.substr(0, reply.find("UP")) + "UP\\12DEMO.2" +
                               reply.substr(reply.find("\r\nAll")));

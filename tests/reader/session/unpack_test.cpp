@@ -49,7 +49,7 @@ void writeRecorder(const TempDir& dir) {
 }
 
 struct UnpackTest : SessionScenario {
-  int unpack(std::string_view path) { return unpackPacket(h.k, path); }
+  UnpackResult unpack(std::string_view path) { return unpackPacket(h.k, path); }
 };
 
 TEST_F(UnpackTest, TheKindsCommandRunsWithThePacketAsOneArgument) {
@@ -60,21 +60,23 @@ TEST_F(UnpackTest, TheKindsCommandRunsWithThePacketAsOneArgument) {
     std::string bytes;
     TextField command;
     const char* configured;
-    std::uint8_t kind;
+    ArchiveKind kind;
     const char* before;  // the arguments before the packet path, and after it
     const char* after;
   } cases[] = {
-      {"MYBBS.QWK", "PK\x03\x04junk"s, cfg::unpackZip, "./record -o @p", 1, "-o\n", ""},
-      {"OMEN12.ARJ", "\x60\xEAjunk"s, cfg::unpackArj, "./record e @P -y", 2, "e\n", "-y\n"},
-      {"MYBBS.DAT", "\x00\x00-lh5-"s, cfg::unpackLzh, "./record e @p", 3, "e\n", ""},
-      {"MY;BBS $X.TXT", "zoo, not a pad"s, cfg::unpackZoo, "./record @p", 4, "", ""},
-      {"MYBBS.ARC", "\x1A\x08"s, cfg::unpackArc, "./record e @p", 5, "e\n", ""},
+      {"MYBBS.QWK", "PK\x03\x04junk"s, cfg::unpackZip, "./record -o @p", ArchiveKind::Zip, "-o\n",
+       ""},
+      {"OMEN12.ARJ", "\x60\xEAjunk"s, cfg::unpackArj, "./record e @P -y", ArchiveKind::Arj, "e\n",
+       "-y\n"},
+      {"MYBBS.DAT", "\x00\x00-lh5-"s, cfg::unpackLzh, "./record e @p", ArchiveKind::Lzh, "e\n", ""},
+      {"MY;BBS $X.TXT", "zoo, not a pad"s, cfg::unpackZoo, "./record @p", ArchiveKind::Zoo, "", ""},
+      {"MYBBS.ARC", "\x1A\x08"s, cfg::unpackArc, "./record e @p", ArchiveKind::Arc, "e\n", ""},
   };
   for (const auto& c : cases) {
     h.k.config.set(c.command, c.configured);
     const std::string path = "my downloads/" + std::string(c.name);
     dir.write(path, c.bytes);
-    EXPECT_EQ(unpack(path), unpackDone) << c.name;
+    EXPECT_EQ(unpack(path), UnpackResult::Done) << c.name;
     EXPECT_EQ(h.k.session.archiveKind, c.kind) << c.name;
     // Whole, since the unpacker runs in a directory of its own.
     EXPECT_EQ(dir.read("ARGS"), c.before + (dir.path() / path).string() + "\n" + c.after) << c.name;
@@ -82,15 +84,15 @@ TEST_F(UnpackTest, TheKindsCommandRunsWithThePacketAsOneArgument) {
 
   // A command without a blank is all program.
   h.k.config.set(cfg::unpackZip, "./record");
-  EXPECT_EQ(unpack("my downloads/MYBBS.QWK"), unpackDone);
+  EXPECT_EQ(unpack("my downloads/MYBBS.QWK"), UnpackResult::Done);
   EXPECT_EQ(dir.read("ARGS"), "");
   // The packet is named as it lies on disk, whatever case the user typed.
   h.k.config.set(cfg::unpackZip, "./record @p");
-  EXPECT_EQ(unpack("MY DOWNLOADS/mybbs.qwk"), unpackDone);
+  EXPECT_EQ(unpack("MY DOWNLOADS/mybbs.qwk"), UnpackResult::Done);
   EXPECT_EQ(dir.read("ARGS"), (dir.path() / "my downloads/MYBBS.QWK").string() + "\n");
   // A packet name that looks like an option stays a file name.
   dir.write("-D.ZIP", "PK\x03\x04junk"s);
-  EXPECT_EQ(unpack("-D.ZIP"), unpackDone);
+  EXPECT_EQ(unpack("-D.ZIP"), UnpackResult::Done);
   EXPECT_EQ(dir.read("ARGS"), (dir.path() / "-D.ZIP").string() + "\n");
 }
 
@@ -98,38 +100,38 @@ TEST_F(UnpackTest, AnUnpackerThatCannotStartIsReported) {
   dir.write("DL/MYBBS.ZIP", "PK\x03\x04junk"s);
   h.k.config.set(cfg::unpackZip, "no-such-unzip -o @p");
   h.console.type(" ");
-  EXPECT_EQ(unpack("DL/MYBBS.ZIP"), unpackFailed);
+  EXPECT_EQ(unpack("DL/MYBBS.ZIP"), UnpackResult::Failed);
   EXPECT_EQ(h.row(12).substr(19, 41), "\xBA Exec error: Invalid path or filename  \xBA");
   const std::string status = "Press any key to continue...  (could not start no-such-unzip)";
   EXPECT_EQ(h.row(25).substr(0, status.size()), status);
   EXPECT_EQ(h.console.keysLeft(), 0u);
   // The unpacker's own failure is not Kavrik's: what it wrote is judged later.
   h.k.config.set(cfg::unpackZip, "false @p");
-  EXPECT_EQ(unpack("DL/MYBBS.ZIP"), unpackDone);
-  EXPECT_EQ(h.k.session.archiveKind, 1);
+  EXPECT_EQ(unpack("DL/MYBBS.ZIP"), UnpackResult::Done);
+  EXPECT_EQ(h.k.session.archiveKind, ArchiveKind::Zip);
 }
 
 TEST_F(UnpackTest, APacketThatVanishedIsNamedInUpperCase) {
-  h.k.session.archiveKind = 3;
+  h.k.session.archiveKind = ArchiveKind::Lzh;
   EXPECT_THROW(unpack("DL/gone.zip"), ScriptRanDry);
   EXPECT_TRUE(onScreen("Could not open DL/GONE.ZIP for reading"));
-  EXPECT_EQ(h.k.session.archiveKind, 0);
+  EXPECT_EQ(h.k.session.archiveKind, ArchiveKind::None);
   h.console.type(" ");
-  EXPECT_EQ(unpack("DL/gone.zip"), unpackFailed);
+  EXPECT_EQ(unpack("DL/gone.zip"), UnpackResult::Failed);
 }
 
 TEST_F(UnpackTest, APlainPadIsCopiedInDosTextMode) {
   // LF becomes CR LF, CR LF stays, and a Ctrl-Z ends the text.
   dir.write("DL/MYBBS.TXT", "Line one\nLine two\r\nLast\x1Ajunk after the end"s);
-  EXPECT_EQ(unpack("DL/MYBBS.TXT"), unpackDone);
+  EXPECT_EQ(unpack("DL/MYBBS.TXT"), UnpackResult::Done);
   EXPECT_TRUE(onScreen("Unpacked pad"));
-  EXPECT_EQ(h.k.session.archiveKind, 0);
+  EXPECT_EQ(h.k.session.archiveKind, ArchiveKind::None);
   EXPECT_EQ(dir.read("MYBBS"), "Line one\r\nLine two\r\nLast");
   EXPECT_EQ(h.k.screen().cursorShape(), platform::CursorShape::Hidden);
 
   // An empty file is an empty pad; the pad opening judges it.
   dir.write("DL/EMPTY.TXT", "");
-  EXPECT_EQ(unpack("DL/EMPTY.TXT"), unpackDone);
+  EXPECT_EQ(unpack("DL/EMPTY.TXT"), UnpackResult::Done);
   EXPECT_TRUE(dir.exists("EMPTY"));
   EXPECT_EQ(dir.read("EMPTY"), "");
 }
@@ -168,7 +170,7 @@ TEST_F(UnpackTest, AnArchiveCannotReplaceTheUsersFiles) {
   h.k.config.set(cfg::unpackZip, "./hostile @p");
 
   h.console.type(" ");
-  EXPECT_EQ(unpack("DL/MYBBS.ZIP"), unpackDone);
+  EXPECT_EQ(unpack("DL/MYBBS.ZIP"), UnpackResult::Done);
   EXPECT_EQ(h.console.keysLeft(), 0u);
   // Named once, as many as the box holds.
   EXPECT_TRUE(onScreen("Not unpacked: .profile, A\\KAVRIK.CFG, HARD.DAT, HARD2.DAT and 12 more"))
@@ -214,14 +216,14 @@ TEST_F(UnpackTest, WhatAKilledRunLeftIsClearedAtTheNextUnpack) {
 TEST_F(UnpackTest, APadThatCannotBeCreatedOrIsItsOwnPacket) {
   std::filesystem::create_directory(dir.path() / "MYBBS");
   dir.write("DL/MYBBS.TXT", "text\n");
-  EXPECT_EQ(unpack("DL/MYBBS.TXT"), unpackPadNotCreated);
+  EXPECT_EQ(unpack("DL/MYBBS.TXT"), UnpackResult::PadNotCreated);
 
   // A pad without extension picked from the current directory is not emptied by its copy.
   dir.write("GRABPAD", "the pad\r\n");
-  EXPECT_EQ(copyPlainPad("GRABPAD", "GRABPAD"), 0);
-  EXPECT_EQ(copyPlainPad("./grabpad", "GRABPAD"), 0);
+  EXPECT_EQ(copyPlainPad("GRABPAD", "GRABPAD"), UnpackResult::Done);
+  EXPECT_EQ(copyPlainPad("./grabpad", "GRABPAD"), UnpackResult::Done);
   EXPECT_EQ(dir.read("GRABPAD"), "the pad\r\n");
-  EXPECT_EQ(copyPlainPad("DL/NONE.TXT", "NONE"), 1);
+  EXPECT_EQ(copyPlainPad("DL/NONE.TXT", "NONE"), UnpackResult::Failed);
   EXPECT_FALSE(dir.exists("NONE"));
 }
 

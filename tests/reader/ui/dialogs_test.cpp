@@ -48,8 +48,7 @@ TEST(MessageBox, OneRowGeometryAndRestore) {
   auto& screen = h.k.screen();
   screen.writeText("background");
   const std::string before = screen.dump();
-  messageBox(h.k, 40, 12, colour::white, colour::blue, colour::yellow, 0, false,
-             "Invalid filename");
+  messageBox(h.k, "Invalid filename");
   EXPECT_EQ(screen.cell(30, 11).character, 0xC9);
   EXPECT_EQ(screen.cell(50, 11).character, 0xBB);
   EXPECT_EQ(screen.cell(30, 13).character, 0xC8);
@@ -60,8 +59,7 @@ TEST(MessageBox, OneRowGeometryAndRestore) {
 
   ReaderHarness g;
   g.k.screen().writeText("background");
-  messageBox(g.k, 40, 12, colour::white, colour::blue, colour::yellow, 400, true,
-             "Invalid filename");
+  messageBox(g.k, "Invalid filename", {.delayMs = 400, .restore = true});
   EXPECT_EQ(g.k.screen().dump(), before);
   EXPECT_EQ(g.clock.milliseconds(), 400);
 }
@@ -71,7 +69,7 @@ TEST(MessageBox, AKeyEndsATimedNotice) {
   ReaderHarness h;
   h.console.pressDuringPause('x');
   h.console.type("2");
-  messageBox(h.k, 40, 12, colour::white, colour::blue, colour::yellow, 800, true, "OMEN enabled");
+  messageBox(h.k, "OMEN enabled", {.delayMs = 800, .restore = true});
   EXPECT_EQ(h.clock.milliseconds(), 0);
   EXPECT_EQ(h.row(12).find("OMEN enabled"), std::string::npos);
   EXPECT_EQ(waitKey(h.k), '2');
@@ -80,7 +78,7 @@ TEST(MessageBox, AKeyEndsATimedNotice) {
 TEST(MessageBox, LongTextTakesTwoRows) {
   ReaderHarness h;
   const std::string text(80, 'x');
-  messageBox(h.k, 40, 12, colour::white, colour::blue, colour::yellow, 0, false, text);
+  messageBox(h.k, text);
   // h = 40: columns 40 - 20 - 2 = 18 to 62, rows 11 to 14.
   EXPECT_EQ(h.k.screen().cell(18, 11).character, 0xC9);
   EXPECT_EQ(h.k.screen().cell(62, 14).character, 0xBC);

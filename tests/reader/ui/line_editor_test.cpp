@@ -103,8 +103,12 @@ TEST(LineEdit, KeysAndResults) {
     script(h.console, c.keys);
     h.k.screen().moveCursor(10, 5);
     std::string destination = "before";
-    const EditResult result =
-        lineEdit(h.k, destination, c.initial, c.maximum, 15, 1, c.navigation, false, c.replace);
+    const EditResult result = lineEdit(h.k, destination, c.maximum,
+                                       {.initialText = c.initial,
+                                        .foreground = 15,
+                                        .background = 1,
+                                        .fieldNavigation = c.navigation,
+                                        .replaceOnTyping = c.replace});
     EXPECT_EQ(result, c.result) << c.what;
     EXPECT_EQ(destination, c.destination) << c.what;
     EXPECT_EQ(h.console.keysLeft(), 0u) << c.what;
@@ -115,17 +119,17 @@ TEST(LineEdit, InsertModeLastsAndShowsAsTheCursorShape) {
   ReaderHarness h;
   std::string text;
   script(h.console, "{Ins}{Enter}");
-  lineEdit(h.k, text, "", 10, 15, 1, false, false, false);
+  lineEdit(h.k, text, 10, {.foreground = 15, .background = 1});
   EXPECT_FALSE(h.k.lineEditor.insertMode);
   EXPECT_EQ(h.k.screen().cursorShape(), platform::CursorShape::Block);
 
   // The next field starts in overwrite mode too.
   script(h.console, "{Home}x{Enter}");
-  lineEdit(h.k, text, "abc", 10, 15, 1, false, false, false);
+  lineEdit(h.k, text, 10, {.initialText = "abc", .foreground = 15, .background = 1});
   EXPECT_EQ(text, "xbc");
 
   script(h.console, "{Ins}{Enter}");
-  lineEdit(h.k, text, "", 10, 15, 1, false, false, false);
+  lineEdit(h.k, text, 10, {.foreground = 15, .background = 1});
   EXPECT_TRUE(h.k.lineEditor.insertMode);
   EXPECT_EQ(h.k.screen().cursorShape(), platform::CursorShape::Normal);
 }
@@ -135,7 +139,7 @@ std::string historyField(ReaderHarness& h, std::string_view keys, int maximum = 
   h.k.screen().moveCursor(1, 1);
   script(h.console, keys);
   std::string text;
-  lineEdit(h.k, text, "", maximum, 7, 0, false, true, false);
+  lineEdit(h.k, text, maximum, {.foreground = 7, .background = 0, .useHistory = true});
   return text;
 }
 
@@ -171,7 +175,7 @@ TEST(LineEdit, History) {
   h.k.screen().moveCursor(1, 1);
   script(h.console, "{Up}z{Enter}");
   std::string text;
-  lineEdit(h.k, text, "", 79, 7, 0, false, false, false);
+  lineEdit(h.k, text, 79, {.foreground = 7, .background = 0});
   EXPECT_EQ(text, "z");
   EXPECT_EQ(h.k.lineEditor.history.size(), 3u);
 
@@ -196,7 +200,7 @@ TEST(LineEdit, DrawsTheFieldAsAColouredBar) {
   screen.moveCursor(5, 3);
   script(h.console, "{Home}{Del}{Enter}");
   std::string text;
-  lineEdit(h.k, text, "abc", 10, 15, 1, false, false, false);
+  lineEdit(h.k, text, 10, {.initialText = "abc", .foreground = 15, .background = 1});
   EXPECT_EQ(h.row(3).substr(4, 11), "bc         ");
   for (int column = 5; column <= 14; ++column) EXPECT_EQ(h.attributeAt(column, 3), 0x1F);
   EXPECT_EQ(h.attributeAt(15, 3), 0x07);  // the bar ends with the field
@@ -213,7 +217,7 @@ TEST(LineEdit, PaddingStopsBeforeTheRowEnds) {
   screen.moveCursor(70, 3);
   script(h.console, "{Enter}");
   std::string text;
-  lineEdit(h.k, text, "ab", 20, 15, 1, false, false, false);
+  lineEdit(h.k, text, 20, {.initialText = "ab", .foreground = 15, .background = 1});
   EXPECT_EQ(h.row(3).substr(69), "ab         ");
   for (int column = 70; column <= 80; ++column) EXPECT_EQ(h.attributeAt(column, 3), 0x1F);
   EXPECT_EQ(h.row(4).substr(0, 9), "row four ");  // no padding wrapped onto the next row
@@ -226,7 +230,7 @@ TEST(LineEdit, TextContinuesOnTheNextRow) {
   screen.moveCursor(75, 10);
   script(h.console, "abcdefghij{Enter}");
   std::string text;
-  lineEdit(h.k, text, "", 20, 15, 1, false, false, false);
+  lineEdit(h.k, text, 20, {.foreground = 15, .background = 1});
   EXPECT_EQ(text, "abcdefghij");
   EXPECT_EQ(h.row(10).substr(74), "abcdef");
   EXPECT_EQ(h.row(11).substr(0, 5), "ghij ");
@@ -236,7 +240,7 @@ TEST(LineEdit, TextContinuesOnTheNextRow) {
   // Ctrl-X blanks the continuation too.
   screen.moveCursor(75, 10);
   script(h.console, "{^X}{Enter}");
-  lineEdit(h.k, text, "abcdefghij", 20, 15, 1, false, false, false);
+  lineEdit(h.k, text, 20, {.initialText = "abcdefghij", .foreground = 15, .background = 1});
   EXPECT_EQ(h.row(10).substr(74), "      ");
   EXPECT_EQ(h.row(11).substr(0, 4), "    ");
 }
@@ -252,7 +256,7 @@ TEST(LineEdit, TextPastTheBottomRowScrollsTheScreen) {
   // The sixth character fills column 80, and the cursor after it needs a row 26.
   script(h.console, "abcdefg{Left}{Left}{Enter}");
   std::string text;
-  lineEdit(h.k, text, "", 20, 15, 1, false, false, false);
+  lineEdit(h.k, text, 20, {.foreground = 15, .background = 1});
   EXPECT_EQ(text, "abcdefg");
   EXPECT_EQ(h.row(1).substr(0, 7), std::string(7, ' '));
   EXPECT_EQ(h.row(24).substr(0, 7), "prompt:");
