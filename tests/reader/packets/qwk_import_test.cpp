@@ -563,9 +563,7 @@ TEST_F(QwkImportTest, DamagedPacketsConvertWhatTheyCan) {
     SCOPED_TRACE(c.name);
     TempDir each;
     ReaderHarness run;
-    gen::Packet packet;
-    packet.conferences = {
-        {0, "Main Board", {msg(1, "One", "first\n"), msg(2, "Two", "second\n")}, {}, true}};
+    gen::Packet packet = twoMessages("first\n");
     if (c.packetDamage) c.packetDamage(packet);
     ASSERT_FALSE(gen::writePacket(packet, each.path()).empty());
     if (c.fileDamage) c.fileDamage(each.path());

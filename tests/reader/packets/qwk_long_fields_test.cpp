@@ -242,10 +242,7 @@ TEST_F(LongFieldsTest, DamagedExtensionsConvertWhatTheyCan) {
     SCOPED_TRACE(c.name);
     TempDir each;
     ReaderHarness run;
-    gen::Packet packet;
-    packet.conferences = {
-        {0, "Main Board", {msg(1, "One", c.firstText), msg(2, "Two", "second\n")}, {}, true}};
-    ASSERT_FALSE(gen::writePacket(packet, each.path()).empty());
+    ASSERT_FALSE(gen::writePacket(twoMessages(c.firstText), each.path()).empty());
     if (!c.headersDat.empty()) each.write("HEADERS.DAT", c.headersDat);
 
     EXPECT_EQ(convertQwk(run.k, "MYBBS.QWP"), QwkImportResult::Converted);

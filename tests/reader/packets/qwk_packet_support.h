@@ -26,4 +26,15 @@ inline qwkgen::Message msg(std::uint32_t number, std::string subject, std::strin
   return m;
 }
 
+// The packet of the damage tables: two short messages in conference 0, "Main Board".
+inline qwkgen::Packet twoMessages(std::string firstText) {
+  qwkgen::Packet packet;
+  packet.conferences = {{0,
+                         "Main Board",
+                         {msg(1, "One", std::move(firstText)), msg(2, "Two", "second\n")},
+                         {},
+                         true}};
+  return packet;
+}
+
 }  // namespace kavrik::test
