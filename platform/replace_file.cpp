@@ -15,6 +15,7 @@ namespace platform {
 namespace {
 
 constexpr std::string_view kSuffix = ".new";
+constexpr std::size_t kWritebackStep = 4 * 1024 * 1024;
 
 // The path of the new file being written, for a signal handler: a fixed buffer, valid
 // while unfinishedArmed is set.
@@ -54,6 +55,15 @@ FileReplacement::~FileReplacement() {
     file_ = nullptr;
     discard();
   }
+}
+
+void FileReplacement::wrote(std::size_t bytes) {
+  sinceWriteback_ += bytes;
+  if (sinceWriteback_ < kWritebackStep || file_ == nullptr) return;
+  sinceWriteback_ = 0;
+  if (std::fflush(file_) != 0) return;
+  // Only a hint: where the system cannot do it, commit's fsync does all the work.
+  sync_file_range(fileno(file_), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 bool FileReplacement::commit() {

@@ -20,6 +20,10 @@ class FileReplacement {
   FileReplacement& operator=(const FileReplacement&) = delete;
 
   std::FILE* file() const { return file_; }
+  // A large file tells what it has written to file(): every few MiB the system is asked to
+  // start writing it to the disk, without waiting, so that the flush of commit finds most of
+  // it there already instead of waiting for all of it at the end.
+  void wrote(std::size_t bytes);
   // Flushes the new file to the disk, closes it and renames it over the old one (whose
   // permissions it takes). False when any of it failed: the old file is then unchanged.
   bool commit();
@@ -30,6 +34,7 @@ class FileReplacement {
   std::string target_;
   std::string temporary_;
   std::FILE* file_ = nullptr;
+  std::size_t sinceWriteback_ = 0;
 };
 
 // The whole content as the file's new content, the same way.

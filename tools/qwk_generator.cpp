@@ -13,8 +13,10 @@ namespace {
 int usage() {
   std::fputs(
       "Usage: kavrik-qwk-generator --out DIRECTORY [--zip NAME.QWK] [--messages COUNT]\n"
-      "  Writes the demo packet (or COUNT generated messages) into DIRECTORY; with --zip\n"
-      "  the packet files are packed into DIRECTORY/NAME.QWK and not left loose.\n",
+      "                            [--text-bytes BYTES] [--conferences COUNT]\n"
+      "  Writes the demo packet (or COUNT generated messages with texts of about BYTES\n"
+      "  bytes, 1800 unless given, in 5 conferences unless given) into DIRECTORY; with\n"
+      "  --zip the packet files are packed into DIRECTORY/NAME.QWK and not left loose.\n",
       stderr);
   return 2;
 }
@@ -25,6 +27,8 @@ int main(int argc, char** argv) {
   std::filesystem::path out;
   std::string zipName;
   int messages = 0;
+  int textBytes = 1800;
+  int conferences = 5;
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
     if (i + 1 >= argc) return usage();
@@ -35,6 +39,12 @@ int main(int argc, char** argv) {
     } else if (option == "--messages") {
       messages = std::atoi(argv[++i]);
       if (messages <= 0) return usage();
+    } else if (option == "--conferences") {
+      conferences = std::atoi(argv[++i]);
+      if (conferences <= 0) return usage();
+    } else if (option == "--text-bytes") {
+      textBytes = std::atoi(argv[++i]);
+      if (textBytes <= 0) return usage();
     } else {
       return usage();
     }
@@ -44,9 +54,9 @@ int main(int argc, char** argv) {
   const std::filesystem::path filesDir = zipName.empty() ? out : out / ".qwk-generator";
 
   namespace gen = kavrik::qwkgen;
-  const std::vector<std::string> files = messages > 0
-                                             ? gen::writeBulkPacket(filesDir, messages, 1800, 1)
-                                             : gen::writePacket(gen::demoPacket(), filesDir);
+  const std::vector<std::string> files =
+      messages > 0 ? gen::writeBulkPacket(filesDir, messages, textBytes, 1, conferences)
+                   : gen::writePacket(gen::demoPacket(), filesDir);
   if (files.empty()) {
     std::fprintf(stderr, "kavrik-qwk-generator: cannot write the packet into %s\n",
                  filesDir.c_str());

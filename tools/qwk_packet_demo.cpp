@@ -1,5 +1,6 @@
 // The packets the generator makes on its own: the demo packet a newcomer reads first, and
 // bulk packets of any size for benchmarks.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -312,10 +313,13 @@ Packet demoPacket() {
 }
 
 std::vector<std::string> writeBulkPacket(const std::filesystem::path& directory, int messageCount,
-                                         int averageTextBytes, unsigned seed) {
+                                         int averageTextBytes, unsigned seed, int conferenceCount) {
   Packet packet;
   packet.bbsName = "Kavrik Bulk BBS";
-  for (const std::uint32_t number : {0u, 1u, 2u, 1001u, 10001u}) {
+  constexpr std::array<std::uint32_t, 5> kFirstNumbers = {0, 1, 2, 1001, 10001};
+  for (int i = 0; i < std::max(conferenceCount, 1); ++i) {
+    const std::uint32_t number =
+        i < 5 ? kFirstNumbers[static_cast<std::size_t>(i)] : 100000 + static_cast<std::uint32_t>(i);
     packet.conferences.push_back(
         Conference{number, "Conference " + std::to_string(number), {}, {}, true});
   }

@@ -128,9 +128,11 @@ std::array<std::uint8_t, 4> longToMbf(std::uint32_t value);
 // "Demo User", a reply chain, a long message, ANSI colour art.
 Packet demoPacket();
 
-// A packet of messageCount messages spread over a few conferences, with texts of about
-// averageTextBytes each; deterministic for a seed. Streams to directory; the files written.
+// A packet of messageCount messages spread evenly over conferenceCount conferences (000,
+// 001, 002, 1001, 10001, then 100005 and on), with texts of about averageTextBytes each;
+// deterministic for a seed. Streams to directory; the files written.
 std::vector<std::string> writeBulkPacket(const std::filesystem::path& directory, int messageCount,
-                                         int averageTextBytes, unsigned seed);
+                                         int averageTextBytes, unsigned seed,
+                                         int conferenceCount = 5);
 
 }  // namespace kavrik::qwkgen

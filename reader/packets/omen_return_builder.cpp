@@ -16,6 +16,7 @@
 #include "reader/kavrik.h"
 #include "reader/packets/return_packet_steps.h"
 #include "reader/packets/return_packets.h"
+#include "reader/pad/header_text.h"
 #include "reader/pad/omen_files.h"
 #include "reader/replies/reply_index.h"
 #include "reader/ui/colors.h"
@@ -153,31 +154,44 @@ bool writeHeaderAndMoveTexts(Build& build) {
   return true;
 }
 
-// The conference's number from BNAMESxy.BBS, searched from its start.
+// The conference's number from BNAMESxy.BBS, searched from its start. A name written out in
+// full finds its own line; a name the user typed only the beginning of (the prompt accepts
+// that, and the record keeps what was typed) finds the line the prompt found, the first
+// whose name begins with it.
 std::optional<std::int16_t> conferenceNumber(Build& build, std::string_view conference,
                                              std::FILE* names) {
   std::rewind(names);
   platform::LineReader lines(names, platform::LineReader::Mode::Text);
   const std::string namesError = "Error in BNAMES" + build.omenId + ".BBS. Target ':' not found";
+  std::optional<ConferenceNameLine> found;
+  std::optional<ConferenceNameLine> begun;
   std::string line;
-  while (lines.readLine(line, kNamesLineBuffer)) {
-    const std::optional<ConferenceNameLine> entry = parseConferenceNameLine(line);
-    if (!entry) {
+  while (!found && lines.readLine(line, kNamesLineBuffer)) {
+    std::optional<ConferenceNameLine> entry = parseConferenceNameLine(line);
+    if (!entry && !begun) {
       builderAbort(build.k, namesError + ".");
       return std::nullopt;
     }
-    if (common::foldedCompare(entry->name, conference) != 0) continue;
-    if (entry->numberText.size() > kNumberTextLimit) {
-      builderAbort(build.k, namesError);
-      return std::nullopt;
+    if (!entry) break;  // the prompt stopped at the line it found
+    if (common::foldedCompare(entry->name, conference) == 0) {
+      found = std::move(entry);
+    } else if (!begun && padtext::startsWithIgnoringCase(entry->name, conference)) {
+      begun = std::move(entry);
     }
-    return entry->number();
   }
-  // Taking the last line's number would send the reply into a conference the user never
-  // chose.
-  builderAbort(build.k, "Error in BNAMES" + build.omenId + ".BBS. Conference " +
-                            std::string(conference) + " not found");
-  return std::nullopt;
+  if (!found) found = std::move(begun);
+  if (!found) {
+    // Taking the last line's number would send the reply into a conference the user never
+    // chose.
+    builderAbort(build.k, "Error in BNAMES" + build.omenId + ".BBS. Conference " +
+                              std::string(conference) + " not found");
+    return std::nullopt;
+  }
+  if (found->numberText.size() > kNumberTextLimit) {
+    builderAbort(build.k, namesError);
+    return std::nullopt;
+  }
+  return found->number();
 }
 
 void putWord(std::string& record, std::size_t offset, std::uint16_t value) {

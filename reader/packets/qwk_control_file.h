@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos_file.h"
 
@@ -25,6 +26,9 @@ class QwkControlFile {
   // The name of the conference with this number: the name line after the first number
   // line of that value, searched from the first number line on. Empty optional when the
   // file ends first.
+  // The list is read once, on the first call, into a table of where each number's name
+  // line lies: a packet has an index file for each of up to thousands of conferences, and
+  // searching the list anew for each of them grew with the square of their number.
   std::optional<std::string> conferenceName(std::uint32_t number);
 
   // The number line before the first name line equal to name (case matters), as it stands.
@@ -38,11 +42,23 @@ class QwkControlFile {
   // The next line without its line end, at most 79 characters; the rest of a longer line
   // is passed over, so that it cannot shift the pairs after it.
   bool nextLine(std::string& line);
+  void listConferences();
+
+  // Where the name line of a conference number lies; noNameLine for a number on the last
+  // line.
+  struct NameLine {
+    std::uint32_t number;
+    std::uint64_t offset;
+  };
+  static constexpr std::uint64_t noNameLine = UINT64_MAX;
 
   platform::FilePtr file_;
   std::optional<platform::LineReader> reader_;
   std::uint64_t listStart_ = 0;
   std::string bbsIdLine_;
+  // By number, the first of each number only; filled on the first lookup.
+  std::vector<NameLine> nameLines_;
+  bool listed_ = false;
 };
 
 }  // namespace kavrik

@@ -37,8 +37,11 @@ constexpr std::size_t kIndexRecordSize = 5;
 // 10001.NDX. Any name part of digits that a DOS name can hold is taken.
 constexpr std::size_t kMinConferenceDigits = 3;
 constexpr std::size_t kMaxConferenceDigits = 8;
-// The terminal is brought up to date now and then, not for every message.
+// The count is drawn now and then, not for every message, and the terminal brought up to
+// date with it a few times a second: a frame sent for every 64th message took as much
+// processor time as the conversion of a big packet itself.
 constexpr int kPresentEvery = 64;
+constexpr std::int64_t kPresentIntervalMs = 100;
 
 // The pad is incomplete: MESSAGES.DAT and the conference index files stay, so that no
 // message is lost and the packet can be converted again once there is room.
@@ -157,6 +160,7 @@ class ConferenceCopier {
  private:
   bool readHeaderBlock(std::uint32_t block) {
     headerOffset_ = static_cast<std::uint64_t>(block - 1) * qwkBlockSize;
+    messages_.holdFrom(headerOffset_);
     return messages_.readBlock(headerOffset_, reinterpret_cast<char*>(header_.data())) ==
            qwkBlockSize;
   }
@@ -168,7 +172,12 @@ class ConferenceCopier {
     std::snprintf(status, sizeof status, "Converting conference %s: %d", conferenceName.c_str(),
                   counter_);
     showStatus(k_, status);
-    if (present) k_.console.present();
+    if (!present) return;
+    const std::int64_t now = k_.clock.milliseconds();
+    if (presented_ && now - lastPresent_ < kPresentIntervalMs) return;
+    presented_ = true;
+    lastPresent_ = now;
+    k_.console.present();
   }
 
   void copyMessage(const std::string& conferenceName) {
@@ -289,6 +298,8 @@ class ConferenceCopier {
   std::uint64_t headerOffset_ = 0;
   QwkBlock header_{};
   QwkTextShape shape_;
+  bool presented_ = false;
+  std::int64_t lastPresent_ = 0;
 };
 
 // Steps 6 and 7 after the messages: the conference file when there is none, and

@@ -34,16 +34,15 @@ constexpr Field kReplyTo{108, 7};
 constexpr Field kBlocks{116, 5};
 
 // A field as a C string of the header would read: it ends at the first NUL.
-std::string field(const QwkBlock& block, Field f) {
-  const auto* begin = block.data() + f.offset;
-  const auto* end = std::find(begin, begin + f.kept, std::uint8_t{0});
-  return std::string(begin, end);
+std::string_view field(const QwkBlock& block, Field f) {
+  const std::string_view text(reinterpret_cast<const char*>(block.data()) + f.offset, f.kept);
+  return text.substr(0, std::min(text.find('\0'), text.size()));
 }
 
-std::string trimmedField(const QwkBlock& block, Field f) {
-  std::string text = field(block, f);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
+std::string_view trimmedField(const QwkBlock& block, Field f) {
+  const std::string_view text = field(block, f);
+  const std::size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
 }
 
 std::string_view statusMarks(char status) {

@@ -49,6 +49,7 @@ bool QwkPadWriter::close() {
 void QwkPadWriter::flush() {
   if (used_ > 0 && ok_ && isOpen()) {
     ok_ = std::fwrite(buffer_.data(), 1, used_, replacement_.file()) == used_;
+    replacement_.wrote(used_);
   }
   used_ = 0;
 }

@@ -49,8 +49,9 @@ void buildQwkReply(Kavrik& k, std::string_view uploadDir, std::string_view padBa
   if (!packReturnArchive(k, kind, archivePath, {msgPath})) return;
 
   platform::removeFile(msgPath);
+  // Only what went into the packet goes: a reply file without a record (one an analysis
+  // that failed brought back, say) is still the only copy of its text.
   for (const std::string& replyFile : packed) platform::removeFile(replyFile);
-  deleteNumberedFiles([&](int n) { return replyFilePath(uploadDir, padBase, n); });
 }
 
 namespace {
@@ -77,12 +78,11 @@ bool writeReplyMessages(Kavrik& k, std::string_view msgPath, std::string_view pa
   ReplyIndexReader index(replyIndexName(padBase));
   ReplyRecord record;
   for (ReadRecordResult read; written && (read = index.next(record)) != ReadRecordResult::End;) {
-    // A record cut short by the end of the index is no reply yet.
-    if (read == ReadRecordResult::Record && record.lines[5].empty()) break;
     const bool replyOrEntry = read == ReadRecordResult::Record &&
                               (record.lines[0] == "** ENTER\n" || record.lines[0] == "** REPLY\n");
     if (!replyOrEntry) {
-      // A join or resign among the replies: the BBS is told of those by other means.
+      // A join or resign among the replies (the BBS is told of those by other means), or an
+      // index in disorder: nothing is packed, and every reply file stays.
       k.console.printLine("Error in .IDR file");
       messageBoxThenKey(k, "Error in .IDR file. Header mismatch");
       return false;

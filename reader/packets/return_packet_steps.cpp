@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/dos_path.h"
+#include "platform/private_directory.h"
 #include "reader/kavrik.h"
 #include "reader/ui/keys.h"
 #include "reader/ui/menu.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr int kAbortItem = 6;
 constexpr int kLastNumber = 999;
 constexpr int kMissesInARow = 40;
+constexpr std::string_view kPackDirectoryPrefix = ".kavrik-pack";
 
 struct PackKind {
   std::string_view extension;
@@ -72,10 +74,23 @@ bool packReturnArchive(Kavrik& k, ArchiveKind kind, std::string_view archivePath
   showStatus(k, "Packing messages...");
   const std::string command =
       knownKind(kind) ? k.config.get(packKindOf(kind).command) : std::string();
+  // Packers add to an archive that is there already, so a packet left from an earlier
+  // session would carry its old replies along. The new one is made in a directory of its
+  // own and takes the archive's name only once it is written.
+  const std::string_view archiveName = platform::baseName(archivePath);
+  const std::string uploadDir(archivePath.substr(0, archivePath.size() - archiveName.size()));
+  const std::string_view parent = uploadDir.empty() ? std::string_view(".") : uploadDir;
+  platform::PrivateDirectory::clearStale(parent, kPackDirectoryPrefix);
+  const platform::PrivateDirectory fresh(parent, kPackDirectoryPrefix);
+  if (!fresh.made()) {
+    messageBoxThenKey(k, "Could not open " + std::string(archivePath) + " for writing");
+    return false;
+  }
+  const std::string newArchive = fresh.path() + "/" + std::string(archiveName);
   // Words first, then the names: a blank or a shell character in a directory stays inside
   // its argument. The packer gets the names as the host spells them.
   ProgramCall call = splitProgramArgs(command);
-  substitutePlaceholder(call, "@p", {fileArgument(platform::hostPath(archivePath))});
+  substitutePlaceholder(call, "@p", {fileArgument(newArchive)});
   std::vector<std::string> names;
   for (const std::string& file : files) {
     // A wildcard is matched by the expansion, which finds the names without regard to case.
@@ -97,8 +112,8 @@ bool packReturnArchive(Kavrik& k, ArchiveKind kind, std::string_view archivePath
     failure = "Packer ended with exit status " + std::to_string(result.exitStatus);
   }
   if (failure.empty()) {
-    const std::optional<platform::FileInfo> archive = platform::fileInfo(archivePath);
-    if (!archive || archive->size == 0)
+    const std::optional<platform::FileInfo> archive = platform::fileInfo(newArchive);
+    if (!archive || archive->size == 0 || platform::renameFile(newArchive, archivePath) != 0)
       failure = "Archive " + std::string(archivePath) + " not written";
   }
   if (failure.empty()) return true;

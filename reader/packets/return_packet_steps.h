@@ -27,9 +27,10 @@ void builderAbort(Kavrik& k, std::string_view text);
 // "ZIP", "ARJ", "LZH", "ZOO" or "ARC".
 std::string_view archiveExtension(ArchiveKind kind);
 
-// Packs the files (DOS paths; a name may hold wildcards) into the archive with the kind's
-// pack command. True only when the packer ran, ended with status 0 and left a non-empty
-// archive: only then may the inputs go. Every other outcome is shown to the user.
+// Packs the files (DOS paths; a name may hold wildcards) into a new archive with the kind's
+// pack command, which then replaces any archive of that name. True only when the packer
+// ran, ended with status 0 and left a non-empty archive that took the name: only then may
+// the inputs go. Every other outcome is shown to the user, and an old archive stays.
 bool packReturnArchive(Kavrik& k, ArchiveKind kind, std::string_view archivePath,
                        const std::vector<std::string>& files);
 

@@ -63,7 +63,9 @@ class SummaryWriter {
   bool active() const { return file_ != nullptr; }
   bool write(const MessageHeader& header) {
     const SummaryRecord record = makeSummaryRecord(header);
-    return std::fwrite(record.data(), 1, record.size(), file_->file()) == record.size();
+    if (std::fwrite(record.data(), 1, record.size(), file_->file()) != record.size()) return false;
+    file_->wrote(record.size());
+    return true;
   }
   bool finish() {
     const bool committed = file_->commit();

@@ -1,6 +1,7 @@
 #include "reader/pad/index_file.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <limits>
 
@@ -12,20 +13,31 @@
 
 namespace kavrik {
 
+namespace {
+constexpr std::size_t kIndexBuffer = 64 * 1024;
+}  // namespace
+
 IndexWrite writeIndexFile(const SessionState& session, std::uint16_t stamp, bool withFlags) {
   platform::FileReplacement file(indexFileName(session));
   if (file.file() == nullptr) return IndexWrite::NotCreated;
-  std::string text = std::to_string(stamp);
-  text.push_back('\n');
+  // Line by line through the file's buffer: the file grows with the pad, the memory must not.
+  std::setvbuf(file.file(), nullptr, _IOFBF, kIndexBuffer);
+  char line[32];
+  bool written = true;
+  const auto writeLine = [&](char* end) {
+    *end++ = '\n';
+    const auto length = static_cast<std::size_t>(end - line);
+    written = written && std::fwrite(line, 1, length, file.file()) == length;
+    file.wrote(length);
+  };
+  writeLine(std::to_chars(line, line + sizeof line - 1, stamp).ptr);
   const int count =
       std::min<int>(session.messageCount, static_cast<int>(session.messageOffsets.size()));
-  text.reserve(static_cast<std::size_t>(count) * 12 + 8);
-  for (int i = 0; i < count; ++i) {
-    text.push_back(withFlags && isRead(session.readFlags, i) ? '1' : '0');
-    text += std::to_string(session.messageOffsets[static_cast<std::size_t>(i)]);
-    text.push_back('\n');
+  for (int i = 0; i < count && written; ++i) {
+    line[0] = withFlags && isRead(session.readFlags, i) ? '1' : '0';
+    const std::uint32_t offset = session.messageOffsets[static_cast<std::size_t>(i)];
+    writeLine(std::to_chars(line + 1, line + sizeof line - 1, offset).ptr);
   }
-  const bool written = std::fwrite(text.data(), 1, text.size(), file.file()) == text.size();
   return written && file.commit() ? IndexWrite::Written : IndexWrite::NotWritten;
 }
 

@@ -10,8 +10,11 @@
 namespace kavrik {
 namespace {
 
-// Index lines are read into an 80-byte buffer: 78 characters, the line end and the NUL.
-constexpr std::size_t kIndexLineBuffer = 80;
+// Index lines are read whole, in pieces of this size. The writers of DOS kept them within
+// 78 characters, but a pad name is not held to eight characters here and a conference name
+// from a names file can be long: a line read in 78-character pieces would shift every
+// record after it.
+constexpr std::size_t kIndexLinePiece = 256;
 // The answered message's number ends at the first blank among the first 11 characters.
 constexpr std::size_t kNumberBlankWithin = 11;
 
@@ -29,6 +32,7 @@ constexpr std::array<Marker, 4> kMarkers = {{
 std::string_view markerOf(ReplyRecordKind kind);
 std::optional<ReplyRecordKind> kindOfMarker(std::string_view line);
 std::string withoutLineEnd(std::string_view line);
+bool readIndexLine(platform::LineReader& lines, std::string& line);
 void takeFieldsFromLines(ReplyRecord& record);
 // The six lines of the record from its fields, each followed by "\n".
 std::string recordText(const ReplyRecord& record);
@@ -78,12 +82,13 @@ ReplyIndexReader::ReplyIndexReader(std::string_view indexPath)
 ReadRecordResult ReplyIndexReader::next(ReplyRecord& record) {
   if (!lines_) return ReadRecordResult::End;
   record = ReplyRecord{};
-  if (!lines_->readLine(record.lines[0], kIndexLineBuffer)) return ReadRecordResult::End;
+  if (!readIndexLine(*lines_, record.lines[0])) return ReadRecordResult::End;
   const std::optional<ReplyRecordKind> kind = kindOfMarker(record.lines[0]);
   if (!kind) return ReadRecordResult::Disorder;
   record.kind = *kind;
   for (std::size_t i = 1; i < record.lines.size(); ++i) {
-    if (!lines_->readLine(record.lines[i], kIndexLineBuffer)) record.lines[i].clear();
+    // A record cut short by the end of the index has lost what its last lines said.
+    if (!readIndexLine(*lines_, record.lines[i])) return ReadRecordResult::Disorder;
   }
   takeFieldsFromLines(record);
   return ReadRecordResult::Record;
@@ -196,6 +201,13 @@ std::optional<ReplyRecordKind> kindOfMarker(std::string_view line) {
 std::string withoutLineEnd(std::string_view line) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
   return std::string(line);
+}
+
+bool readIndexLine(platform::LineReader& lines, std::string& line) {
+  if (!lines.readLine(line, kIndexLinePiece)) return false;
+  std::string piece;
+  while (line.back() != '\n' && lines.readLine(piece, kIndexLinePiece)) line += piece;
+  return true;
 }
 
 void takeFieldsFromLines(ReplyRecord& record) {

@@ -65,8 +65,9 @@ class ReplyIndexReader {
  public:
   explicit ReplyIndexReader(std::string_view indexPath);
   bool isOpen() const { return file_ != nullptr; }
-  // A first line that is not a record marker is disorder; the end of the file on the first
-  // line ends the walk. Missing lines of a record at the end of the file read as empty.
+  // A first line that is not a record marker is disorder, and so is a record cut short by
+  // the end of the file; the end of the file on the first line ends the walk. Lines are read
+  // whole, however long.
   ReadRecordResult next(ReplyRecord& record);
 
  private:

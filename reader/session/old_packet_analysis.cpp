@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
 
 #include "platform/dos_file.h"
 #include "platform/host.h"
@@ -16,6 +17,11 @@ namespace kavrik::analysis {
 int fail(Kavrik& k, std::string_view text) {
   messageBoxThenKey(k, text);
   return 1;
+}
+
+int failCutShort(Kavrik& k, std::size_t message, std::string_view fileName) {
+  return fail(
+      k, "Message " + std::to_string(message) + " in " + std::string(fileName) + " is cut short");
 }
 
 bool unpackOldPacket(Kavrik& k, std::string_view packetName) {

@@ -5,6 +5,7 @@
 // failure whatever was done stays, and the packet too.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,11 @@ namespace analysis {
 
 // The box, then "Press any key to continue..." and a key; gives 1 for the caller to return.
 int fail(Kavrik& k, std::string_view text);
+
+// A message of the packet that ends before its header or text does: "Message n in FILE is
+// cut short", after a key; gives 1. Where the next message would begin is unknown then, so
+// the analysis stops and the packet stays for another try.
+int failCutShort(Kavrik& k, std::size_t message, std::string_view fileName);
 
 // Unpacks an old packet in the current directory; false (nothing unpacked) for a file
 // that is no archive, which the unpacker would otherwise copy as a pad.

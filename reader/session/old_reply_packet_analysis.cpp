@@ -9,6 +9,7 @@
 #include "common/dos_text_reader.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
+#include "platform/replace_file.h"
 #include "reader/kavrik.h"
 #include "reader/packets/qwke_lines.h"
 #include "reader/replies/reply_index.h"
@@ -54,8 +55,9 @@ std::optional<long> numberField(const Block& block, std::size_t offset, std::siz
   return value;
 }
 
-bool readBlock(std::FILE* file, Block& block) {
-  return std::fread(block.data(), 1, block.size(), file) == block.size();
+// How many bytes of the block there were: all of them, or fewer at the end of the file.
+std::size_t readBlock(std::FILE* file, Block& block) {
+  return std::fread(block.data(), 1, block.size(), file);
 }
 
 std::string withoutLineEnd(std::string line) {
@@ -109,7 +111,7 @@ enum class CopyResult { Done, CutShort };
 CopyResult copyText(std::FILE* messages, std::FILE* reply, long textBlocks, std::size_t skip) {
   Block block{};
   for (long b = 0; b < textBlocks; ++b) {
-    if (!readBlock(messages, block)) return CopyResult::CutShort;
+    if (readBlock(messages, block) < kBlock) return CopyResult::CutShort;
     for (const char c : block) {
       if (c == '\0') break;
       if (skip > 0) {
@@ -145,8 +147,10 @@ int analyseOldReplyPacket(Kavrik& k, std::string_view padBase, std::string_view 
   if (!messages) return analysis::fail(k, "Could not open " + messagesName + " for reading");
   const std::string& session = inUpload.sessionDirectory();
   const std::string indexName = platform::joinPath(session, replyIndexName(base));
-  const platform::FilePtr index = platform::openFile(indexName, "wb");
-  if (!index) return analysis::fail(k, "Could not open " + indexName + " for writing");
+  // The index takes its place only when whole: a packet that fails halfway costs the user
+  // no index that was there before.
+  platform::FileReplacement index(indexName);
+  if (!index.file()) return analysis::fail(k, "Could not open " + indexName + " for writing");
   const std::string ctlName = platform::joinPath(session, base + ".CTL");
   if (!common::DosTextReader(ctlName).isOpen()) {
     return analysis::fail(k, "Could not open " + ctlName + " for reading");
@@ -157,7 +161,10 @@ int analyseOldReplyPacket(Kavrik& k, std::string_view padBase, std::string_view 
   Block header{};
   // The first block carries the BBS ID or name; neither is needed here.
   readBlock(messages.get(), header);
-  for (int j = 1; readBlock(messages.get(), header); ++j) {
+  for (int j = 1;; ++j) {
+    const std::size_t got = readBlock(messages.get(), header);
+    if (got == 0) break;
+    if (got < kBlock) return analysis::failCutShort(k, static_cast<std::size_t>(j), messagesName);
     std::string reference = field(header, 108, 8);
     reference.erase(0, reference.find_first_not_of(' '));
     // A reference of blanks, as some packers write for a new message, answers nothing.
@@ -190,12 +197,13 @@ int analyseOldReplyPacket(Kavrik& k, std::string_view padBase, std::string_view 
     record.append(receiver).append("\n");
     record += wholeField(lines.subject, field(header, 71, 25), kSubjectChars) + "\n";
     record += header[0] == '+' ? "y\n" : "n\n";
-    std::fputs(record.c_str(), index.get());
+    std::fputs(record.c_str(), index.file());
     if (copied == CopyResult::CutShort) {
-      // Where the next message begins is unknown now; the packet stays for another try.
-      return analysis::fail(
-          k, "Message " + std::to_string(j) + " in " + messagesName + " is cut short");
+      return analysis::failCutShort(k, static_cast<std::size_t>(j), messagesName);
     }
+  }
+  if (std::ferror(index.file()) != 0 || !index.commit()) {
+    return analysis::fail(k, "Could not open " + indexName + " for writing");
   }
   platform::removeFile(messagesName);
   platform::removeFile(packet);

@@ -10,6 +10,7 @@
 #include "common/dos_text_reader.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
+#include "platform/replace_file.h"
 #include "reader/kavrik.h"
 #include "reader/replies/reply_index.h"
 #include "reader/session/old_packet_analysis.h"
@@ -102,8 +103,10 @@ int analyseOldReturn(Kavrik& k, std::string_view returnFile, std::string_view om
 
   const std::string& session = inUpload.sessionDirectory();
   const std::string indexName = platform::joinPath(session, replyIndexName(padBase));
-  const platform::FilePtr index = platform::openFile(indexName, "wb");
-  if (!index) return analysis::fail(k, "Could not open " + indexName + " for writing");
+  // The index takes its place only when whole: a packet that fails halfway costs the user
+  // no index that was there before.
+  platform::FileReplacement index(indexName);
+  if (!index.file()) return analysis::fail(k, "Could not open " + indexName + " for writing");
   const std::string headerName = "HEADER" + id + ".BBS";
   const platform::FilePtr header = platform::openFile(headerName, "rb");
   if (!header) return analysis::fail(k, "Could not open " + headerName + " for reading");
@@ -112,10 +115,12 @@ int analyseOldReturn(Kavrik& k, std::string_view returnFile, std::string_view om
     return analysis::fail(k, "Could not open " + namesName + " for reading");
   }
 
-  platform::TextWriter writer(index.get());
+  platform::TextWriter writer(index.file());
   Record record{};
-  for (std::size_t j = 1; std::fread(record.data(), 1, record.size(), header.get()) == kRecord;
-       ++j) {
+  for (std::size_t j = 1;; ++j) {
+    const std::size_t got = std::fread(record.data(), 1, record.size(), header.get());
+    if (got == 0) break;
+    if (got < kRecord) return analysis::failCutShort(k, j, headerName);
     const int conference = record[1];
     const int answered = record[3] | (record[4] << 8);
     std::string name;
@@ -140,7 +145,9 @@ int analyseOldReturn(Kavrik& k, std::string_view returnFile, std::string_view om
     text += (record[0] & 0x10) != 0 ? "y\n" : "n\n";
     writer.write(text);
   }
-  if (!writer.ok()) return analysis::fail(k, "Could not open " + indexName + " for writing");
+  if (!writer.ok() || !index.commit()) {
+    return analysis::fail(k, "Could not open " + indexName + " for writing");
+  }
   for (const platform::FileInfo& file : platform::findFiles(".", "RETURN" + id + ".*")) {
     platform::removeFile(file.name);
   }

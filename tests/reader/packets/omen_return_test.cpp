@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -67,8 +68,11 @@ TEST_F(OmenReturnTest, TheHeaderFileAndTheTextsThePackerGets) {
   build("", ArchiveKind::Arj);  // an ARJ packet: no question, packed with the ARJ command
   EXPECT_FALSE(onScreen("Choose"));
 
-  EXPECT_EQ(dir.read("args"),
-            "UP/RETURN12.ARJ UP/HEADER12.BBS UP/MSG1200.TXT UP/MSG1201.TXT UP/MSG1204.TXT\n");
+  // The archive is made in a directory of its own in UP, and takes its name once written.
+  const std::string args = dir.read("args");
+  EXPECT_NE(args.find("/UP/.kavrik-pack."), std::string::npos) << args;
+  EXPECT_EQ(args.substr(args.find("/RETURN12.ARJ ")),
+            "/RETURN12.ARJ UP/HEADER12.BBS UP/MSG1200.TXT UP/MSG1201.TXT UP/MSG1204.TXT\n");
   EXPECT_EQ(dir.read("header"),
             record('\x11', 7, 1234, "John Smith", "Re: Loops") +
                 record('\x01', 1, 0, "All", "Hello") +
@@ -82,13 +86,40 @@ TEST_F(OmenReturnTest, TheHeaderFileAndTheTextsThePackerGets) {
   EXPECT_TRUE(dir.exists("NEWMSG12.IDR"));
 }
 
-TEST_F(OmenReturnTest, ZipPacksTheHeaderAndEveryText) {
+// The prompt keeps what the user typed: the beginning of a name finds the first conference
+// whose name begins with it, while a name in full finds its own line even after such a one.
+TEST_F(OmenReturnTest, AConferenceTypedByItsBeginningGoesWhereThePromptFoundIt) {
+  dir.write("BNAMES12.BBS", "1: General Chat\r\n5: General\r\n7: Programming\r\nbroken\r\n");
+  writeReplies("NEWMSG12", {
+                               {"** ENTER", "gen", 1, "All", "A", "n", "one\r\n"},
+                               {"** ENTER", "general", 2, "All", "B", "n", "two\r\n"},
+                               {"** ENTER", "PROG", 3, "All", "C", "n", "three\r\n"},
+                           });
+  usePacker("cat \"$2\" > header; echo packed > \"$1\"");
+  build("", ArchiveKind::Zip);
+  const std::string header = dir.read("header");
+  ASSERT_EQ(header.size(), 3u * 150) << h.console.screen().dump();
+  EXPECT_EQ(header[1], 1);
+  EXPECT_EQ(header[150 + 1], 5);
+  EXPECT_EQ(header[300 + 1], 7);
+}
+
+// A packet left from an earlier session is replaced, not added to: zip would keep its old
+// texts in the archive, and they would travel again.
+TEST_F(OmenReturnTest, ZipPacksTheHeaderAndEveryTextIntoANewArchive) {
   KAVRIK_REQUIRE_ARCHIVER("zip");
+  stage("MSG1209.TXT", "an old reply\r\n");
+  makeArchive("zip -q ../UP/return12.zip MSG1209.TXT");
   writeThreeReplies();
   build("1");  // a continued session: the kind is chosen
-  ASSERT_TRUE(dir.exists("UP/RETURN12.ZIP"));
-  ASSERT_EQ(std::system("cd UP && unzip -Z1 RETURN12.ZIP > ../listing"), 0);
+  ASSERT_TRUE(dir.exists("UP/return12.zip")) << h.console.screen().dump();
+  ASSERT_EQ(std::system("cd UP && unzip -Z1 return12.zip > ../listing"), 0);
   EXPECT_EQ(dir.read("listing"), "HEADER12.BBS\nMSG1200.TXT\nMSG1201.TXT\nMSG1204.TXT\n");
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "UP")) {
+    left.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{"return12.zip"});
 }
 
 TEST_F(OmenReturnTest, NoPacketMeansEveryReplyUnderItsOwnName) {

@@ -137,12 +137,14 @@ TEST_F(QwkReplyTest, QwkeLinesOnlyForABbsThatReadsThem) {
 TEST_F(QwkReplyTest, APacketMadeByZipHoldsTheMessageFileAndTheRepliesGo) {
   KAVRIK_REQUIRE_ARCHIVER("zip");
   writeThreeReplies();
+  dir.write("UP/MYBBS.3", "a text without a record");
   build("", ArchiveKind::Zip);  // a ZIP packet: no question
   ASSERT_TRUE(dir.exists("UP/MYBBS.REP"));
   EXPECT_FALSE(dir.exists("UP/MYBBS.MSG"));
   for (const char* gone : {"UP/MYBBS.1", "UP/MYBBS.2", "UP/MYBBS.5"}) {
     EXPECT_FALSE(dir.exists(gone)) << gone;
   }
+  EXPECT_EQ(dir.read("UP/MYBBS.3"), "a text without a record");  // not in the packet
   EXPECT_TRUE(dir.exists("MYBBS.IDR"));
   ASSERT_EQ(std::system("cd UP && unzip -q MYBBS.REP"), 0);
   const std::string msg = dir.read("UP/MYBBS.MSG");
@@ -185,6 +187,7 @@ TEST_F(QwkReplyTest, BadInputIsReportedAndNoReplyIsLost) {
     const char* what;
     std::vector<IndexedReply> replies;
     const char* shown;
+    bool cutShort = false;  // the index ends after the last record's receiver line
   } cases[] = {
       {"a join among the replies",
        {{"** REPLY", "Main Board", 1, "3 Ann", "Hi", "n", "x"},
@@ -200,16 +203,27 @@ TEST_F(QwkReplyTest, BadInputIsReportedAndNoReplyIsLost) {
        {{"** ENTER", "Main Board", 1, "All", "Hi", "n", "x"},
         {"** ENTER", "Main Board", 2, "All", "Gone", "n", ""}},
        "Could not open UP\\MYBBS.2 for reading"},
+      {"a record cut short",
+       {{"** ENTER", "Main Board", 1, "All", "Hi", "n", "x"},
+        {"** ENTER", "Main Board", 2, "All", "Cut", "n", "y"}},
+       "Error in .IDR file. Header mismatch",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     writeReplies("MYBBS", c.replies);
+    if (c.cutShort) {
+      const std::string index = dir.read("MYBBS.IDR");
+      dir.write("MYBBS.IDR", index.substr(0, index.rfind("Cut\r\n")));
+    }
     build(" ");
     EXPECT_TRUE(onScreen(c.shown));
     EXPECT_TRUE(dir.exists("UP/MYBBS.1"));
+    EXPECT_EQ(dir.exists("UP/MYBBS.2"), c.cutShort);
     EXPECT_FALSE(dir.exists("UP/MYBBS.REP"));
   }
-  EXPECT_EQ(h.console.printed(), "Error in .IDR file");
+  // The join and the record cut short print it; the other failures only show their box.
+  EXPECT_EQ(h.console.printed(), "Error in .IDR fileError in .IDR file");
 }
 
 TEST_F(QwkReplyTest, MissingFilesAreReported) {

@@ -78,6 +78,35 @@ TEST(ReplyIndex, ReadsMarkersInAnyCaseAndStopsAtDisorder) {
   ReadRecordResult missing{};
   EXPECT_TRUE(walk("NONE.IDR", missing).empty());
   EXPECT_EQ(missing, ReadRecordResult::End);
+
+  // A record cut short by the end of the file lost its subject and privacy.
+  dir.write("CUT.IDR",
+            "** ENTER\r\nGeneral\r\n/up/PAD.1\r\nAll\r\nHi\r\nn\r\n"
+            "** ENTER\r\nGeneral\r\n/up/PAD.2\r\nAll\r\n");
+  ReadRecordResult cut{};
+  EXPECT_EQ(walk("CUT.IDR", cut).size(), 1U);
+  EXPECT_EQ(cut, ReadRecordResult::Disorder);
+}
+
+// Names longer than DOS allowed make lines longer than 78 characters; each is read whole.
+TEST(ReplyIndex, ReadsLongLinesWhole) {
+  TempDir dir;
+  const std::string conference(300, 'C');
+  const std::string path = "/home/someone/kavrik/upload/" + std::string(60, 'P') + ".1";
+  const std::string subject(100, 'S');
+  ReplyRecord record = newMessage(path, subject);
+  record.conference = conference;
+  ASSERT_TRUE(appendReplyRecord("PAD.IDR", record));
+  ASSERT_TRUE(appendReplyRecord("PAD.IDR", newMessage("/up/PAD.2", "Short")));
+  ReadRecordResult last{};
+  const std::vector<ReplyRecord> records = walk("PAD.IDR", last);
+  EXPECT_EQ(last, ReadRecordResult::End);
+  ASSERT_EQ(records.size(), 2U);
+  EXPECT_EQ(records[0].conference, conference);
+  EXPECT_EQ(records[0].filePath, path);
+  EXPECT_EQ(records[0].subject, subject);
+  EXPECT_EQ(records[1].subject, "Short");
+  EXPECT_TRUE(isRecordOfReply(records[0], std::string(60, 'P'), 1));
 }
 
 TEST(ReplyIndex, FindsAReplyByTheEndOfItsFileLine) {

@@ -56,8 +56,8 @@ constexpr std::string_view kControlFile =
 struct OldPacketAnalysis : SessionScenario {
   OldPacketAnalysis() { h.k.config.set(cfg::unpackZip, "unzip -o @p"); }
 
-  void packQwk(const std::vector<QwkReply>& replies) {
-    stage("MYBBS.MSG", qwkMessages(replies));
+  void packQwk(const std::vector<QwkReply>& replies, std::string_view tail = {}) {
+    stage("MYBBS.MSG", qwkMessages(replies) + std::string(tail));
     makeArchive("zip -q ../UP/MYBBS.REP MYBBS.MSG");
   }
   void packOmen(const std::vector<std::string>& files) {
@@ -114,6 +114,7 @@ TEST_F(OldPacketAnalysis, QwkFailuresAreReportedAndKeepThePacket) {
     std::vector<QwkReply> replies;
     const char* shown;
     bool firstWritten;
+    std::string tail = {};  // bytes after the last whole block
   };
   const Case cases[] = {
       {"conference unknown",
@@ -128,11 +129,17 @@ TEST_F(OldPacketAnalysis, QwkFailuresAreReportedAndKeepThePacket) {
        {{' ', 0, "All", "S", "", "x\n", 0}, {' ', 0, "All", "T", "", "y\n"}},
        "Message 1 in MYBBS.MSG is cut short",
        true},
+      {"a header cut short",
+       {{' ', 0, "All", "S", "", "x\n"}},
+       "Message 2 in MYBBS.MSG is cut short",
+       true,
+       std::string(50, ' ')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     dir.write("MYBBS.CTL", kControlFile);
-    packQwk(c.replies);
+    dir.write("MYBBS.IDR", "the index of before");
+    packQwk(c.replies, c.tail);
     h.console.type(" ");
     EXPECT_EQ(qwk(), 1);
     EXPECT_TRUE(onScreen(c.shown)) << h.console.screen().dump();
@@ -140,6 +147,7 @@ TEST_F(OldPacketAnalysis, QwkFailuresAreReportedAndKeepThePacket) {
     EXPECT_TRUE(dir.exists("UP/MYBBS.REP"));
     EXPECT_EQ(dir.exists("UP/MYBBS.1"), c.firstWritten);
     EXPECT_FALSE(dir.exists("UP/MYBBS.2"));
+    EXPECT_EQ(dir.read("MYBBS.IDR"), "the index of before");
     platform::removeFile("UP/MYBBS.1");
     platform::removeFile("UP/MYBBS.REP");
   }
@@ -154,6 +162,26 @@ TEST_F(OldPacketAnalysis, AReplyFileInTheWayIsNeverReplaced) {
   EXPECT_EQ(qwk(), 1);
   EXPECT_TRUE(onScreen("Could not open " + up(1) + " for writing"));
   EXPECT_EQ(dir.read("UP/MYBBS.1"), "mine");
+}
+
+TEST_F(OldPacketAnalysis, AnArchiveWithoutThePacketsFilesCostsNoIndex) {
+  KAVRIK_REQUIRE_ARCHIVER("zip");
+  dir.write("MYBBS.CTL", kControlFile);
+  dir.write("BNAMES12.BBS", "5: General Chat\r\n");
+  dir.write("MYBBS.IDR", "qwk index");
+  dir.write("NEWMSG12.IDR", "omen index");
+  stage("OTHER.TXT", "not a reply");
+  makeArchive("zip -q ../UP/MYBBS.REP OTHER.TXT");
+  makeArchive("zip -q ../UP/RETURN12.ZIP OTHER.TXT");
+  h.console.type("  ");
+  EXPECT_EQ(qwk(), 1);
+  EXPECT_TRUE(onScreen("Could not open MYBBS.MSG for reading"));
+  EXPECT_EQ(omen(), 1);
+  EXPECT_TRUE(onScreen("Could not open HEADER12.BBS for reading"));
+  EXPECT_EQ(dir.read("MYBBS.IDR"), "qwk index");
+  EXPECT_EQ(dir.read("NEWMSG12.IDR"), "omen index");
+  EXPECT_TRUE(dir.exists("UP/MYBBS.REP"));
+  EXPECT_TRUE(dir.exists("UP/RETURN12.ZIP"));
 }
 
 TEST_F(OldPacketAnalysis, APacketThatIsNoArchiveIsNotUnpacked) {
@@ -226,13 +254,17 @@ TEST_F(OldPacketAnalysis, OmenFailuresAreReported) {
       {"no colon", "5 General\r\n", false, "Error in BNAMES12.BBS. Target ':' not found"},
       {"unknown conference", "7:Other\r\n", false, "Conference number 5 not found"},
       {"reply file in the way", std::string(kNames), true, "for writing"},
+      {"header cut short", std::string(kNames), false, "Message 2 in HEADER12.BBS is cut short"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     dir.write("BNAMES12.BBS", c.names);
     if (c.replyInTheWay) dir.write("UP/NEWMSG12.2", "mine");
+    dir.write("NEWMSG12.IDR", "the index of before");
+    const std::string second = omenRecord(false, 5, 0, "All", "Two");
     stage("HEADER12.BBS",
-          omenRecord(false, 5, 0, "All", "News") + omenRecord(false, 5, 0, "All", "Two"));
+          omenRecord(false, 5, 0, "All", "News") +
+              (c.shown.find("cut short") == std::string::npos ? second : second.substr(0, 100)));
     stage("MSG1200.TXT", "first\r\n");
     stage("MSG1201.TXT", "second\r\n");
     packOmen({"HEADER12.BBS", "MSG1200.TXT", "MSG1201.TXT"});
@@ -240,6 +272,7 @@ TEST_F(OldPacketAnalysis, OmenFailuresAreReported) {
     EXPECT_EQ(omen(), 1);
     EXPECT_TRUE(onScreen(c.shown)) << h.console.screen().dump();
     EXPECT_TRUE(dir.exists("UP/RETURN12.ZIP"));
+    EXPECT_EQ(dir.read("NEWMSG12.IDR"), "the index of before");
     if (c.replyInTheWay) {
       EXPECT_EQ(dir.read("UP/NEWMSG12.2"), "mine");
       EXPECT_TRUE(dir.exists("UP/MSG1201.TXT"));

@@ -40,13 +40,16 @@ class SessionScenario : public ::testing::Test {
 
   // Runs the whole program with the keys; true when it ended with status 0 having used
   // every key. False when the script ran dry: the screen shows where the program waits.
-  bool run(std::string_view keys) {
-    h.console.type(keys);
+  bool run(std::string_view keys) { return runOn(h, keys); }
+
+  // The same with another reader, such as one in a second workspace.
+  static bool runOn(ReaderHarness& harness, std::string_view keys) {
+    harness.console.type(keys);
     try {
-      runKavrik(h.k);
+      runKavrik(harness.k);
     } catch (const ProgramExit& exit) {
       EXPECT_EQ(exit.status, 0);
-      EXPECT_EQ(h.console.keysLeft(), 0u);
+      EXPECT_EQ(harness.console.keysLeft(), 0u);
       return true;
     } catch (const ScriptRanDry&) {
       return false;
