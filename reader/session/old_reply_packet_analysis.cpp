@@ -93,7 +93,7 @@ QwkeLines leadingQwkeLines(std::FILE* messages, long textBlocks) {
   const auto text = [&](int i) -> std::string_view {
     while (blocks.size() <= static_cast<std::size_t>(i)) {
       Block block{};
-      if (!readBlock(messages, block)) return {};
+      if (readBlock(messages, block) < kBlock) return {};
       blocks.push_back(block);
     }
     const std::string_view bytes(blocks[i].data(), kBlock);
