@@ -3,7 +3,6 @@
 // dates, UTF-8 flag), in the same run. The ratio is the counter to watch; peak memory shows
 // that the sections are read on demand, not held.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/peak_memory.h"
 #include "platform/clock.h"
 #include "reader/config/config_file.h"
 #include "reader/kavrik.h"
@@ -26,12 +26,6 @@ namespace gen = kavrik::qwkgen;
 
 constexpr int kMessages = 100000;
 constexpr int kConferences = 5;
-
-long peakKilobytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
 
 // Both packets, written once; each run works on hard links to one of them, since the
 // import deletes what it has converted.
