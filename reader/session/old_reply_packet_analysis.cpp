@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/dos_text_reader.h"
@@ -107,13 +108,16 @@ QwkeLines leadingQwkeLines(std::FILE* messages, long textBlocks) {
 enum class CopyResult { Done, CutShort };
 
 // The text blocks of one reply into its file, without its first skip bytes (its QWKE
-// lines): E3h becomes a line feed, a NUL ends a block.
+// lines): E3h becomes a line feed, a NUL ends a block. Other readers fill the last block with
+// blanks instead of NULs; those are no part of the text.
 CopyResult copyText(std::FILE* messages, std::FILE* reply, long textBlocks, std::size_t skip) {
   Block block{};
   for (long b = 0; b < textBlocks; ++b) {
     if (readBlock(messages, block) < kBlock) return CopyResult::CutShort;
-    for (const char c : block) {
-      if (c == '\0') break;
+    std::string_view text(block.data(), block.size());
+    text = text.substr(0, text.find('\0'));
+    if (b == textBlocks - 1) text = text.substr(0, text.find_last_not_of(' ') + 1);
+    for (const char c : text) {
       if (skip > 0) {
         --skip;
         continue;
@@ -129,6 +133,11 @@ CopyResult copyText(std::FILE* messages, std::FILE* reply, long textBlocks, std:
 std::string wholeField(const std::string& line, std::string blockField, std::size_t chars) {
   if (line.empty()) return blockField;
   return line.substr(0, chars);
+}
+
+// "+" is a private message not yet read; other readers mark theirs "*", private and read.
+bool isPrivateStatus(char status) {
+  return status == '+' || status == '*';
 }
 
 }  // namespace
@@ -196,7 +205,7 @@ int analyseOldReplyPacket(Kavrik& k, std::string_view padBase, std::string_view 
     if (isReply) record.append(reference).append(" ");
     record.append(receiver).append("\n");
     record += wholeField(lines.subject, field(header, 71, 25), kSubjectChars) + "\n";
-    record += header[0] == '+' ? "y\n" : "n\n";
+    record += isPrivateStatus(header[0]) ? "y\n" : "n\n";
     std::fputs(record.c_str(), index.file());
     if (copied == CopyResult::CutShort) {
       return analysis::failCutShort(k, static_cast<std::size_t>(j), messagesName);
