@@ -38,6 +38,7 @@ constexpr std::array<std::string_view, 6> kOwnExtensions = {
     ".CFG", ".IDR", ".QWP", ".CTL", qwkeNoteExtension, ".REP"};
 
 bool hasDosNameCharactersOnly(std::string_view name);
+bool isSignatureFile(const ConfigRecord& config, std::string_view name);
 bool isKavriksOwnFile(std::string_view upperName, std::string_view upperPadBase);
 bool isUsersFileWhenThere(std::string_view upperName, std::string_view upperPadBase);
 bool isIndexFileOfPad(std::string_view upperName, std::string_view upperPadBase);
@@ -68,7 +69,7 @@ ArchiveUnpack unpackArchive(UiContext& k, ProgramCall call, std::string_view pad
     // and finds an old file of another case, which the new one replaces.
     std::error_code error;
     if (entry.plainFile && mayComeFromPacket(entry.name, padBase) &&
-        !platform::directoryExists(entry.name)) {
+        !isSignatureFile(k.config, entry.name) && !platform::directoryExists(entry.name)) {
       // Nothing a packet brings is a program, whatever mode its archive gave it.
       std::filesystem::permissions(from, kProgramBits, std::filesystem::perm_options::remove,
                                    error);
@@ -118,6 +119,16 @@ bool hasDosNameCharactersOnly(std::string_view name) {
     if (!letterOrDigit && kMarks.find(c) == std::string_view::npos) return false;
   }
   return true;
+}
+
+// The signature file of the configuration ("@NAME"), when it lies here: its lines end every
+// reply the user sends.
+bool isSignatureFile(const ConfigRecord& config, std::string_view name) {
+  const std::string signature = config.get(cfg::signature);
+  if (!signature.starts_with('@')) return false;
+  const std::string_view fileName = std::string_view(signature).substr(1);
+  if (common::upperCase(fileName) == common::upperCase(name)) return true;
+  return platform::sameHostFile(platform::hostPath(fileName), platform::hostPath(name));
 }
 
 // Files that Kavrik writes or reads as its own and no packet of any kind carries: the

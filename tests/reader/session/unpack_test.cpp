@@ -144,7 +144,7 @@ void writeHostileUnpacker(const TempDir& dir) {
       "for f in KAVRIK.CFG MYBBS.CFG MYBBS.IDR MYBBS.IDX MYBBS.NDX OLD.IDX MINE.CNF \\\n"
       "    OLD NEWMSG34.TXT BNAMES34.BBS RETURN12.ZIP KAVRIK.MSG KAVRIK.TMP readmenu.ans \\\n"
       "    PICKMENU.ANS TELIX.CFS OTHER.QWP MYBBS.CTL MYBBS.REP MYBBS.1 MYBBS.012 MYBBS.QWE \\\n"
-      "    other.qwe; do\n"
+      "    other.qwe SIGS.TXT; do\n"
       "  echo planted > $f; done\n"
       "for f in MYBBS CONTROL.DAT 000.NDX OMEN12.IDX NEW.CNF newfiles.dat NEWS WELCOME.ANS \\\n"
       "    BLT-0.1 NEWMSG56.TXT; do\n"
@@ -167,9 +167,11 @@ TEST_F(UnpackTest, AnArchiveCannotReplaceTheUsersFiles) {
   writeHostileUnpacker(dir);
   const std::string userConfig = dir.read("KAVRIK.CFG");
   // The user's own: another BBS's pad with its flags, another OMEN packet's files, a return
-  // packet waiting; and the old pad of this packet's BBS with its flags.
-  const std::vector<std::string> usersFiles = {
-      "OLD", "OLD.IDX", "MINE.CNF", "NEWMSG34.TXT", "BNAMES34.BBS", "RETURN12.ZIP", "MYBBS.IDX"};
+  // packet waiting, the signature file; and the old pad of this packet's BBS with its flags.
+  const std::vector<std::string> usersFiles = {"OLD",          "OLD.IDX",      "MINE.CNF",
+                                               "NEWMSG34.TXT", "BNAMES34.BBS", "RETURN12.ZIP",
+                                               "SIGS.TXT",     "MYBBS.IDX"};
+  h.k.config.set(cfg::signature, "@sigs.txt");
   for (const std::string& name : usersFiles) dir.write(name, "mine\n");
   dir.write("MYBBS", "old pad\n");
   // Left by the last packet: no pad, since no index names it.
@@ -183,7 +185,7 @@ TEST_F(UnpackTest, AnArchiveCannotReplaceTheUsersFiles) {
   EXPECT_EQ(unpack("DL/MYBBS.ZIP"), UnpackResult::Done);
   EXPECT_EQ(h.console.keysLeft(), 0u);
   // Named once, as many as the box holds.
-  EXPECT_TRUE(onScreen("Not unpacked: .profile, A\\KAVRIK.CFG, BNAMES34.BBS, HARD.DAT and 26 more"))
+  EXPECT_TRUE(onScreen("Not unpacked: .profile, A\\KAVRIK.CFG, BNAMES34.BBS, HARD.DAT and 27 more"))
       << h.console.screen().dump();
 
   // The packet's own files arrive, its pad over the old one; an old file of another case is
