@@ -3,13 +3,13 @@
 // that the build streams: a pad ten times larger needs no more. A text search over the
 // same pad that finds nothing reads it all, so it compares with the plain read too.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/peak_memory.h"
 #include "platform/clock.h"
 #include "platform/dos_file.h"
 #include "reader/config/config_file.h"
@@ -22,12 +22,6 @@
 namespace {
 
 constexpr int kMessages = 10000;
-
-long peakKilobytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
 
 // A pad of kMessages messages with textLines lines of text each, written as it is made.
 std::uint64_t writePad(const std::string& name, int textLines) {

@@ -71,10 +71,6 @@ struct GlyphUtf8Table {
   }
 };
 
-// Decodes one UTF-8 character at the front of text; returns the number of bytes it took, or
-// 0 when the bytes there do not form a valid, shortest-form character.
-std::size_t decodeUtf8(std::string_view text, char32_t& codePoint);
-
 }  // namespace
 
 char32_t cp437ToUnicode(std::uint8_t byte) {
@@ -146,8 +142,6 @@ void appendUtf8(std::string& out, char32_t codePoint) {
   }
 }
 
-namespace {
-
 std::size_t decodeUtf8(std::string_view text, char32_t& codePoint) {
   const auto lead = static_cast<unsigned char>(text[0]);
   std::size_t length = 0;
@@ -175,7 +169,5 @@ std::size_t decodeUtf8(std::string_view text, char32_t& codePoint) {
   codePoint = value;
   return length;
 }
-
-}  // namespace
 
 }  // namespace platform

@@ -29,4 +29,8 @@ std::string utf8ToCp437(std::string_view text, char replacement = '?');
 
 void appendUtf8(std::string& out, char32_t codePoint);
 
+// Decodes one UTF-8 character at the front of text; returns the number of bytes it took, or
+// 0 when the bytes there do not form a valid, shortest-form character (or are cut short).
+std::size_t decodeUtf8(std::string_view text, char32_t& codePoint);
+
 }  // namespace platform

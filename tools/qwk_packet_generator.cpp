@@ -72,6 +72,12 @@ void PacketWriter::add(std::uint32_t conference, const Message& message) {
   const std::size_t blockCount = 1 + text.size() / kBlock;
   const auto header = headerBlock(message, conference, blockCount, options_.zeroReferences);
   addIndexRecord(conference, static_cast<std::uint32_t>(blocks_ + 1));
+  if (!message.headersSection.empty()) {
+    char name[32];
+    std::snprintf(name, sizeof name, "[%llx]\r\n",
+                  static_cast<unsigned long long>(blocks_ * kBlock));
+    headers_.append(name).append(message.headersSection);
+  }
   ok_ = std::fwrite(header.data(), 1, kBlock, messages_) == kBlock &&
         std::fwrite(text.data(), 1, text.size(), messages_) == text.size();
   blocks_ += blockCount;
@@ -112,8 +118,11 @@ bool PacketWriter::finish(const Packet& description) {
                     "DOOR = Kavrik QWK generator\r\nVERSION = 1.0\r\nSYSTEM = Kavrik Demo BBS\r\n"
                     "CONTROLNAME = KAVRIK\r\nCONTROLTYPE = ADD\r\nCONTROLTYPE = DROP\r\n") &&
           ok_;
-    ok_ = writeFile(fileName("HEADERS.DAT"), "[2]\r\nMessage-ID: <1@demo>\r\n\r\n") && ok_;
+    headers_.insert(0, "[2]\r\nMessage-ID: <1@demo>\r\n\r\n");
     ok_ = writeFile(fileName("VOTING.DAT"), "[poll]\r\nSubject: Favourite colour\r\n\r\n") && ok_;
+  }
+  if (!headers_.empty()) ok_ = writeFile(fileName("HEADERS.DAT"), headers_) && ok_;
+  if (options_.extraFiles || options_.toReaderExt) {
     ok_ = writeFile(fileName("TOREADER.EXT"), "0 AREAFLAGS ar\r\n") && ok_;
   }
   return ok_;

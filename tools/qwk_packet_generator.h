@@ -30,6 +30,9 @@ struct Message {
   std::uint8_t active = 0xE1;  // 0xE1 active, 0xE2 killed; some software writes 0xFF
   // Bytes laid over the finished header block (offset, bytes), for damaged fields.
   std::vector<std::pair<std::size_t, std::string>> headerPatches;
+  // Lines of the message's section in HEADERS.DAT ("Subject: ...\r\n"), written under the
+  // name of its header block's offset; empty: no section.
+  std::string headersSection;
 };
 
 struct Conference {
@@ -49,6 +52,7 @@ struct PacketOptions {
   // HEADERS.DAT, VOTING.DAT, TOREADER.EXT, DOOR.ID and PERSONAL.NDX (private messages)
   bool extraFiles = false;
   bool zeroReferences = false;  // "0" in the reference field of messages that answer none
+  bool toReaderExt = false;     // TOREADER.EXT alone: the BBS reads QWKE lines
 };
 
 struct Packet {
@@ -98,6 +102,7 @@ class PacketWriter {
   std::uint32_t messageCount_ = 0;
   std::map<std::uint32_t, std::string> indexes_;  // conference -> its index records
   std::string personal_;                          // the records of private messages
+  std::string headers_;                           // the sections of HEADERS.DAT
   std::vector<std::string> files_;
   bool ok_ = true;
 };

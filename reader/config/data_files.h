@@ -18,4 +18,8 @@ std::vector<std::string> kavrikDataDirectories();
 // that opening it fails and reports the name the user knows.
 std::string findDataFile(const Kavrik& k, std::string_view name);
 
+// Whether Kavrik looks for a data file of this name (case aside): a help screen or a script
+// template, which one in the current directory would replace.
+bool isDataFileName(std::string_view name);
+
 }  // namespace kavrik

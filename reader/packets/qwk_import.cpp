@@ -14,10 +14,14 @@
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
+#include "reader/packets/qwk_block_survey.h"
 #include "reader/packets/qwk_control_file.h"
+#include "reader/packets/qwk_headers_file.h"
+#include "reader/packets/qwk_long_fields.h"
 #include "reader/packets/qwk_messages_file.h"
 #include "reader/packets/qwk_pad_writer.h"
-#include "reader/packets/qwk_text_block.h"
+#include "reader/packets/qwk_utf8.h"
+#include "reader/packets/qwke_lines.h"
 #include "reader/pad/pad_index_recorder.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/message_box.h"
@@ -28,6 +32,9 @@ namespace kavrik {
 namespace {
 
 constexpr std::string_view kMessagesName = "MESSAGES.DAT";
+constexpr std::string_view kHeadersName = "HEADERS.DAT";
+// A packet that brings it shows that its BBS reads the QWKE lines of replies.
+constexpr std::string_view kToReaderName = "TOREADER.EXT";
 constexpr std::size_t kIndexRecordSize = 5;
 // Conference index files are named by the conference number: 000.NDX, 1001.NDX,
 // 10001.NDX. Any name part of digits that a DOS name can hold is taken.
@@ -85,6 +92,24 @@ void forgetOldIndex(std::string_view padName) {
   platform::removeFile(std::string(padName.substr(0, padName.rfind('.'))) + ".IDX");
 }
 
+bool contains(std::string_view text, char c) {
+  return std::memchr(text.data(), c, text.size()) != nullptr;
+}
+
+int countOf(std::string_view text, char c) {
+  int count = 0;
+  for (std::size_t at = text.find(c); at != std::string_view::npos; at = text.find(c, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// What of a text block reaches the pad: the block is read into a cleared buffer and
+// written as a C string, so its text ends at its first NUL or where the read ended.
+std::string_view writtenText(std::string_view block) {
+  return block.substr(0, std::min(block.find('\0'), block.size()));
+}
+
 std::string renameReason(int error) {
   switch (error) {
     case ENOENT:
@@ -99,12 +124,29 @@ std::string renameReason(int error) {
   }
 }
 
+// The note that the reply packet reads: written when this packet showed that its BBS reads
+// QWKE lines, and gone when it did not, whatever an earlier packet showed.
+void noteQwkeReader(std::string_view padName, bool readsQwke) {
+  const std::string note = qwkeNoteName(padName.substr(0, padName.rfind('.')));
+  if (!readsQwke) {
+    platform::removeFile(note);
+    return;
+  }
+  platform::FilePtr file = platform::openFile(note, "wb");
+  if (file) std::fputs("QWKE\r\n", file.get());
+}
+
 // Copies the messages of one conference into the pad.
 class ConferenceCopier {
  public:
-  ConferenceCopier(Kavrik& k, QwkMessagesFile& messages, QwkPadWriter& pad, int& counter,
-                   PadIndexRecorder* recorder)
-      : k_(k), messages_(messages), pad_(pad), counter_(counter), recorder_(recorder) {}
+  ConferenceCopier(Kavrik& k, QwkMessagesFile& messages, QwkHeadersFile& headers, QwkPadWriter& pad,
+                   int& counter, PadIndexRecorder* recorder)
+      : k_(k),
+        messages_(messages),
+        headers_(headers),
+        pad_(pad),
+        counter_(counter),
+        recorder_(recorder) {}
 
   // False when the pad could not take what was written to it.
   bool copy(std::FILE* index, const std::string& conferenceName) {
@@ -148,58 +190,115 @@ class ConferenceCopier {
   }
 
   void copyMessage(const std::string& conferenceName) {
-    const QwkHeader header = parseQwkHeader(header_);
+    QwkHeader header = parseQwkHeader(header_);
+    extendHeader(header);
     // The text is read twice, to count its lines and then to copy it, rather than held.
     const TextSurvey survey = surveyText(header.blocks - 1);
-    padHeaderText(header, conferenceName, survey.lineCount, headerText_);
-    const std::string_view headerText = headerText_;
+    const std::string headerText = padHeaderText(header, conferenceName, survey.lineCount);
     // The message is put together in one piece, in the pad's buffer when it fits there, so
     // that the index can be taken from its bytes as they go out.
     const std::size_t most = 2 * headerText.size() + 2 * qwkBlockSize * survey.blocks + 4;
-    const bool inPlace = most <= QwkPadWriter::largestRoom;
-    if (!inPlace) large_.resize(most);
-    char* const out = inPlace ? pad_.room(most) : large_.data();
-    std::size_t length = withCrLf(headerText, out);
-    for (int i = 0; i < survey.blocks; ++i) {
-      length += writePadText(qwkTextBlock(messages_.block(textOffset(i))).text, survey.plain,
-                             out + length);
-    }
-    length += withCrLf("\n\n", out + length);
-    const std::string_view bytes(out, length);
-    // The header lines end in six line feeds at least, each 0xE3 of the text in one, and the
-    // message in two more.
-    if (recorder_)
-      recorder_->add(pad_.written(), bytes,
-                     kHeaderLineFeeds + static_cast<std::size_t>(survey.lineCount) + 2);
+    const bool inPlace = !survey.utf8 && most <= QwkPadWriter::largestRoom;
+    std::string_view bytes;
     if (inPlace) {
-      pad_.commit(length);
+      bytes = composeMessage(headerText, survey, pad_.room(most));
+    } else {
+      large_.resize(most);
+      large_.resize(composeMessage(headerText, survey, large_.data()).size());
+      bytes = large_;
+    }
+    // The header lines end in six line feeds at least, each 0xE3 of the text in one, and the
+    // message in two more; what the UTF-8 conversion makes of a text is counted by the
+    // recorder itself.
+    const std::size_t lineFeeds =
+        survey.utf8 ? 1 : kHeaderLineFeeds + static_cast<std::size_t>(survey.lineCount) + 2;
+    if (recorder_) recorder_->add(pad_.written(), bytes, lineFeeds);
+    if (inPlace) {
+      pad_.commit(bytes.size());
     } else {
       pad_.write(bytes);
     }
+  }
+
+  // The whole subject and names where the packet has them, and what that makes of the text.
+  void extendHeader(QwkHeader& header) {
+    const int textBlocks = header.blocks - 1;
+    const QwkeLines qwke = takeQwkeLines(
+        [this](int i) { return writtenText(messages_.block(textOffset(i))); }, textBlocks);
+    std::optional<QwkHeadersSection> section;
+    if (headers_.isOpen()) section = headers_.section(headerOffset_);
+    shape_ = {};
+    // Packets without either convert exactly as they always have.
+    if (section || qwke.length > 0) shape_ = applyLongFields(header, section, qwke);
   }
 
   struct TextSurvey {
     int blocks = 0;     // read, the last possibly short
     int lineCount = 0;  // the line ends written
     bool plain = true;  // nothing but characters and 0xE3 line ends
+    bool utf8 = false;  // UTF-8 to be turned into CP437
   };
+
+  // What is left of a block's text once the QWKE lines (skip bytes of the text) are out.
+  static std::string_view textAfter(std::string_view text, std::size_t& skip) {
+    const std::size_t taken = std::min(skip, text.size());
+    skip -= taken;
+    return text.substr(taken);
+  }
 
   // Reads up to wanted text blocks; a block count beyond the end of MESSAGES.DAT stops
   // there.
   TextSurvey surveyText(int wanted) {
     TextSurvey survey;
+    std::size_t skip = shape_.skip;
+    Utf8ToCp437 utf8;
     while (survey.blocks < wanted) {
       const std::string_view block = messages_.block(textOffset(survey.blocks));
       if (block.empty()) break;
       ++survey.blocks;
       // Only what the copy writes counts: a line end after a NUL is never written, and a
       // line count above the lines written would hide the next message from the index.
-      const QwkTextBlock text = qwkTextBlock(block);
-      survey.lineCount += text.lineEnds;
-      survey.plain = survey.plain && text.plain;
+      // Past the QWKE lines every block is taken in one pass.
+      if (skip == 0 && !shape_.utf8) {
+        const QwkBlockSurvey text = surveyQwkBlock(block);
+        survey.lineCount += text.lineEnds;
+        survey.plain = survey.plain && text.plain;
+        if (block.size() < qwkBlockSize) break;
+        continue;
+      }
+      const std::string_view text = textAfter(writtenText(block), skip);
+      survey.lineCount += countOf(text, static_cast<char>(qwkLineEnd));
+      survey.plain =
+          survey.plain && !contains(text, '\n') && !contains(text, static_cast<char>(qwkFiller));
+      if (shape_.utf8 && utf8.valid()) utf8.addQwkText(text, nullptr);
       if (block.size() < qwkBlockSize) break;
     }
+    survey.utf8 = shape_.utf8 && utf8.lineEnd();
     return survey;
+  }
+
+  // The message as the pad holds it, into out (room for twice the header and text, and
+  // four bytes more) or, for a text turned from UTF-8, into large_.
+  std::string_view composeMessage(std::string_view headerText, const TextSurvey& survey,
+                                  char* out) {
+    std::size_t length = withCrLf(headerText, out);
+    std::size_t skip = shape_.skip;
+    Utf8ToCp437 utf8;
+    if (survey.utf8) large_.assign(out, length);
+    for (int i = 0; i < survey.blocks; ++i) {
+      const std::string_view text = textAfter(writtenText(messages_.block(textOffset(i))), skip);
+      if (survey.utf8) {
+        utf8.addQwkText(text, &large_);
+      } else {
+        length += writePadText(text, survey.plain, out + length);
+      }
+    }
+    if (survey.utf8) {
+      large_.append("\r\n\r\n");
+      return large_;
+    }
+    length += withCrLf("\n\n", out + length);
+    return {out, length};
   }
 
   // One text block as it lies in the pad: line ends (0xE3, and a stray LF as the text mode
@@ -226,13 +325,14 @@ class ConferenceCopier {
 
   Kavrik& k_;
   QwkMessagesFile& messages_;
+  QwkHeadersFile& headers_;
   QwkPadWriter& pad_;
   int& counter_;
   PadIndexRecorder* recorder_;
-  std::string headerText_;
-  std::string large_;  // a message too large for the pad's buffer
+  std::string large_;  // a message too large for the pad's buffer, or turned from UTF-8
   std::uint64_t headerOffset_ = 0;
   QwkBlock header_{};
+  QwkTextShape shape_;
   bool presented_ = false;
   std::int64_t lastPresent_ = 0;
 };
@@ -285,9 +385,10 @@ QwkImportResult convertQwk(Kavrik& k, std::string_view padName) {
   }
 
   showStatus(k, "Scanning conferences...");
+  QwkHeadersFile headers(kHeadersName);
   int counter = 0;
   auto recorder = std::make_shared<PadIndexRecorder>(k, padName);
-  ConferenceCopier copier(k, messages, pad, counter, recorder.get());
+  ConferenceCopier copier(k, messages, headers, pad, counter, recorder.get());
   // The index files of the conferences converted; they go only once the pad is safely
   // written.
   std::vector<std::string> converted;
@@ -313,7 +414,11 @@ QwkImportResult convertQwk(Kavrik& k, std::string_view padName) {
 
   const QwkImportResult result = keepControlFile(k, control, padName);
   if (result != QwkImportResult::Converted) return result;
+  noteQwkeReader(padName, headers.isOpen() || platform::fileExists(kToReaderName));
   platform::removeFile(kMessagesName);
+  // Left here, they would be taken for the next packet's, which may come without them.
+  platform::removeFile(kHeadersName);
+  platform::removeFile(kToReaderName);
   recorder->finish();
   if (recorder->usable()) k.session.recordedIndex = std::move(recorder);
   return QwkImportResult::Converted;

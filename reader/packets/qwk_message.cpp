@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <limits>
 
 namespace kavrik {
 
 namespace {
 
-constexpr std::size_t kUnderlineMax = 62;
+// "Subject: " and the 60 characters of the longest subject the pad carries.
+constexpr std::size_t kUnderlineMax = 69;
+// The index and the header reader take a first header line in one read of 119 bytes, its
+// CR LF included.
+constexpr std::size_t kFirstLineMax = 117;
+// What a header block holds of a name; a longer name came from the packet's extensions.
+constexpr std::size_t kBlockNameWidth = 24;
 constexpr long long kNumberCap = 1'000'000'000'000LL;
 constexpr std::array<std::string_view, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -77,31 +82,43 @@ QwkHeader parseQwkHeader(const QwkBlock& block) {
   header.replyTo = trimmedField(block, kReplyTo);
   // Much BBS software writes 0 here for a message that answers none; there is no message 0
   // to answer.
-  if (isZero(header.replyTo)) header.replyTo = {};
+  if (isZero(header.replyTo)) header.replyTo.clear();
   // Five characters hold at most 99999, so the value always fits.
   header.blocks = static_cast<int>(leadingNumber(field(block, kBlocks)));
   return header;
 }
 
-void padHeaderText(const QwkHeader& header, std::string_view conferenceName, int lineCount,
-                   std::string& text) {
-  char lines[16];
-  const int linesLength = std::snprintf(lines, sizeof lines, "%d", lineCount);
-  text.clear();
-  text.append(conferenceName)
-      .append(" message #")
-      .append(header.number)
-      .append(" from ")
-      .append(header.from)
+std::string padHeaderText(const QwkHeader& header, std::string_view conferenceName, int lineCount) {
+  std::string text;
+  text.reserve(200);
+  text.append(conferenceName).append(" message #").append(header.number).append(" from ");
+  // Names longer than a header block's give way, as far as they can, where the line would
+  // outgrow one read and lose its marks and the line after it.
+  std::string_view from = header.from;
+  std::string_view to = header.to;
+  const std::string_view marks = statusMarks(header.status);
+  std::size_t length = text.size() + from.size() + 4 + to.size() + marks.size() + 1;
+  for (std::string_view* name : {&to, &from}) {
+    if (length > kFirstLineMax && name->size() > kBlockNameWidth) {
+      const std::size_t cut = std::min(length - kFirstLineMax, name->size() - kBlockNameWidth);
+      name->remove_suffix(cut);
+      length -= cut;
+      while (name->size() > kBlockNameWidth && name->back() == ' ') {
+        name->remove_suffix(1);
+        --length;
+      }
+    }
+  }
+  text.append(from)
       .append(" to ")
-      .append(header.to)
-      .append(statusMarks(header.status))
+      .append(to)
+      .append(marks)
       .append(".\n   Entered on ")
       .append(qwkDateText(header.date))
       .append(" at ")
       .append(header.time)
       .append(", ")
-      .append(lines, static_cast<std::size_t>(linesLength))
+      .append(std::to_string(lineCount))
       .append(" lines.\n");
   if (!header.replyTo.empty()) {
     text.append("   Reply to msg # ").append(header.replyTo).append(".\n\n");
@@ -111,6 +128,7 @@ void padHeaderText(const QwkHeader& header, std::string_view conferenceName, int
   text.append("Subject: ").append(header.subject).append("\n");
   const std::size_t underline = std::min(header.subject.size() + 9, kUnderlineMax);
   text.append(underline, '=').append("\n\n");
+  return text;
 }
 
 std::uint32_t mbfToLong(std::span<const std::uint8_t, 4> bytes) {

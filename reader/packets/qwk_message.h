@@ -19,26 +19,24 @@ inline constexpr std::uint8_t qwkLineEnd = 0xE3;
 inline constexpr std::uint8_t qwkFiller = 0x1A;
 
 // The fields as the pad shows them: each cut at its last position (and at a NUL), names,
-// subject and numbers without trailing blanks. They are views into the header block, which
-// the caller keeps: a packet has as many headers as messages, none worth a copy.
+// subject and numbers without trailing blanks.
 struct QwkHeader {
   char status = ' ';
-  std::string_view number;   // 6 characters at most
-  std::string_view date;     // MM-DD-YY
-  std::string_view time;     // HH:MM
-  std::string_view to;       // 24 characters at most
-  std::string_view from;     // 24 characters at most
-  std::string_view subject;  // 24 characters at most
-  std::string_view replyTo;  // empty when the message answers none
-  int blocks = 0;            // header block included; may be anything in a damaged packet
+  std::string number;   // 6 characters at most
+  std::string date;     // MM-DD-YY
+  std::string time;     // HH:MM
+  std::string to;       // 24 characters at most
+  std::string from;     // 24 characters at most
+  std::string subject;  // 24 characters at most
+  std::string replyTo;  // empty when the message answers none
+  int blocks = 0;       // header block included; may be anything in a damaged packet
 };
 
 QwkHeader parseQwkHeader(const QwkBlock& block);
 
 // Header lines 1 to 4 of a message in the pad, with LF line ends, up to and including the
-// blank line after the underline, in place of what text held (whose room is used again).
-void padHeaderText(const QwkHeader& header, std::string_view conferenceName, int lineCount,
-                   std::string& text);
+// blank line after the underline.
+std::string padHeaderText(const QwkHeader& header, std::string_view conferenceName, int lineCount);
 
 // The record number of a 4-byte Microsoft binary-format number in a conference index file.
 std::uint32_t mbfToLong(std::span<const std::uint8_t, 4> bytes);

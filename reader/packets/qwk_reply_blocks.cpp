@@ -45,10 +45,11 @@ std::uint16_t conferenceNumber(std::string_view text) {
 
 // Hands the converted text to the sink piece by piece; false when the file cannot be
 // opened or read, or the sink refuses.
-bool streamReplyText(std::string_view replyFile,
+bool streamReplyText(std::string_view replyFile, std::string_view lead,
                      const std::function<bool(std::string_view)>& sink) {
   const platform::FilePtr file = platform::openFile(replyFile, "rb");
   if (!file) return false;
+  if (!lead.empty() && !sink(lead)) return false;
   platform::LineReader lines(file.get(), platform::LineReader::Mode::Text);
   std::string piece;
   std::string converted;
@@ -89,9 +90,9 @@ std::string qwkReplyHeaderBlock(const QwkReplyHeader& header) {
   return block;
 }
 
-std::optional<std::uint64_t> qwkReplyTextLength(std::string_view replyFile) {
+std::optional<std::uint64_t> qwkReplyTextLength(std::string_view replyFile, std::string_view lead) {
   std::uint64_t length = 0;
-  const bool read = streamReplyText(replyFile, [&](std::string_view piece) {
+  const bool read = streamReplyText(replyFile, lead, [&](std::string_view piece) {
     length += piece.size();
     return true;
   });
@@ -99,7 +100,7 @@ std::optional<std::uint64_t> qwkReplyTextLength(std::string_view replyFile) {
   return length;
 }
 
-bool writeQwkReplyText(std::string_view replyFile, std::FILE* packet) {
+bool writeQwkReplyText(std::string_view replyFile, std::string_view lead, std::FILE* packet) {
   std::string block;
   block.reserve(qwkBlockSize);
   const auto writeBlock = [&]() {
@@ -108,7 +109,7 @@ bool writeQwkReplyText(std::string_view replyFile, std::FILE* packet) {
     block.clear();
     return written;
   };
-  const bool streamed = streamReplyText(replyFile, [&](std::string_view piece) {
+  const bool streamed = streamReplyText(replyFile, lead, [&](std::string_view piece) {
     while (!piece.empty()) {
       const std::size_t take = std::min(piece.size(), qwkBlockSize - block.size());
       block.append(piece.substr(0, take));

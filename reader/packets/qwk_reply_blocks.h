@@ -29,10 +29,11 @@ struct QwkReplyHeader {
 
 std::string qwkReplyHeaderBlock(const QwkReplyHeader& header);
 
-// A reply text as it goes into the packet: read as DOS text, carriage returns dropped and
-// every line feed turned into E3h. The length of that text; nullopt when the file cannot be
-// read.
-std::optional<std::uint64_t> qwkReplyTextLength(std::string_view replyFile);
+// A reply text as it goes into the packet: the lines put before it (lead, in packet form:
+// the QWKE lines of a BBS that reads them), then the file read as DOS text, carriage returns
+// dropped and every line feed turned into E3h. The length of that text; nullopt when the
+// file cannot be read.
+std::optional<std::uint64_t> qwkReplyTextLength(std::string_view replyFile, std::string_view lead);
 
 // Header and text blocks together: 2 plus the whole 128-byte pieces of the text, so that a
 // text that fills its last block exactly is followed by an empty one.
@@ -43,6 +44,6 @@ inline std::uint64_t qwkReplyBlockCount(std::uint64_t textLength) {
 // Writes the text's blocks, the last one NUL-filled: exactly qwkReplyBlockCount - 1 of them
 // for the length qwkReplyTextLength gave. False when the file cannot be read or the packet
 // not written.
-bool writeQwkReplyText(std::string_view replyFile, std::FILE* packet);
+bool writeQwkReplyText(std::string_view replyFile, std::string_view lead, std::FILE* packet);
 
 }  // namespace kavrik

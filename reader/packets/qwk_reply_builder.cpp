@@ -9,6 +9,7 @@
 #include "reader/kavrik.h"
 #include "reader/packets/qwk_control_file.h"
 #include "reader/packets/qwk_reply_blocks.h"
+#include "reader/packets/qwke_lines.h"
 #include "reader/packets/return_packet_steps.h"
 #include "reader/packets/return_packets.h"
 #include "reader/replies/reply_index.h"
@@ -27,7 +28,7 @@ constexpr int kNeededDelayMs = 800;
 bool writeReplyMessages(Kavrik& k, std::string_view msgPath, std::string_view padBase,
                         std::string_view yourName, std::vector<std::string>& packed);
 bool writeOneReply(Kavrik& k, const ReplyRecord& record, QwkControlFile& control,
-                   std::string_view yourName, std::FILE* packet);
+                   std::string_view yourName, bool qwke, std::FILE* packet);
 
 }  // namespace
 
@@ -71,6 +72,9 @@ bool writeReplyMessages(Kavrik& k, std::string_view msgPath, std::string_view pa
   const std::string first = qwkReplyFirstBlock(control.bbsIdLine());
   bool written = std::fwrite(first.data(), 1, first.size(), packet.get()) == first.size();
 
+  // Whole subjects and receivers go as QWKE lines only to a BBS whose packet showed that
+  // it reads them; any other would show them as text.
+  const bool qwke = platform::fileExists(qwkeNoteName(padBase));
   ReplyIndexReader index(replyIndexName(padBase));
   ReplyRecord record;
   for (ReadRecordResult read; written && (read = index.next(record)) != ReadRecordResult::End;) {
@@ -83,7 +87,7 @@ bool writeReplyMessages(Kavrik& k, std::string_view msgPath, std::string_view pa
       messageBoxThenKey(k, "Error in .IDR file. Header mismatch");
       return false;
     }
-    if (!writeOneReply(k, record, control, yourName, packet.get())) return false;
+    if (!writeOneReply(k, record, control, yourName, qwke, packet.get())) return false;
     packed.push_back(record.filePath);
   }
   // A full disk often shows only when the buffers go out.
@@ -96,13 +100,14 @@ bool writeReplyMessages(Kavrik& k, std::string_view msgPath, std::string_view pa
 }
 
 bool writeOneReply(Kavrik& k, const ReplyRecord& record, QwkControlFile& control,
-                   std::string_view yourName, std::FILE* packet) {
+                   std::string_view yourName, bool qwke, std::FILE* packet) {
   const std::optional<std::string> conference = control.conferenceNumberLine(record.conference);
   if (!conference) {
     messageBoxThenKey(k, "Error in .CTL file. Conference " + record.conference + " not found");
     return false;
   }
-  const std::optional<std::uint64_t> textLength = qwkReplyTextLength(record.filePath);
+  const std::string lead = qwke ? qwkeReplyLines(record.receiver, record.subject) : "";
+  const std::optional<std::uint64_t> textLength = qwkReplyTextLength(record.filePath, lead);
   if (!textLength) {
     messageBoxThenKey(k, "Could not open " + record.filePath + " for reading");
     return false;
@@ -117,7 +122,7 @@ bool writeOneReply(Kavrik& k, const ReplyRecord& record, QwkControlFile& control
   header.blocks = qwkReplyBlockCount(*textLength);
   const std::string block = qwkReplyHeaderBlock(header);
   if (std::fwrite(block.data(), 1, block.size(), packet) != block.size() ||
-      !writeQwkReplyText(record.filePath, packet)) {
+      !writeQwkReplyText(record.filePath, lead, packet)) {
     messageBoxThenKey(k, "Could not write to .MSG file");
     return false;
   }

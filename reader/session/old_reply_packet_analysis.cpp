@@ -1,14 +1,18 @@
 // A QWK reply packet PADBASE.REP back into reply files and a reply index.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/dos_text_reader.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "platform/replace_file.h"
 #include "reader/kavrik.h"
+#include "reader/packets/qwke_lines.h"
 #include "reader/replies/reply_index.h"
 #include "reader/session/old_packet_analysis.h"
 #include "reader/ui/message_box.h"
@@ -21,6 +25,11 @@ constexpr std::size_t kBlock = 128;
 constexpr std::size_t kCtlLineChars = 78;
 constexpr int kCtlHeadLines = 11;
 constexpr char kQwkLineEnd = '\xe3';
+// What a reply index line holds of a receiver and of a subject.
+constexpr std::size_t kReceiverChars = 39;
+constexpr std::size_t kSubjectChars = 60;
+// The QWKE lines of a reply lie within its first kilobyte.
+constexpr long kQwkeBlocks = 8;
 
 using Block = std::array<char, kBlock>;
 
@@ -76,19 +85,59 @@ std::optional<std::string> conferenceName(const std::string& ctlPath, long numbe
   return std::nullopt;
 }
 
+// The QWKE lines that open a reply's text (a whole receiver or subject the header block
+// cuts), read ahead of the copy.
+QwkeLines leadingQwkeLines(std::FILE* messages, long textBlocks) {
+  const off_t start = ftello(messages);
+  std::vector<Block> blocks;
+  blocks.reserve(kQwkeBlocks);
+  const auto text = [&](int i) -> std::string_view {
+    while (blocks.size() <= static_cast<std::size_t>(i)) {
+      Block block{};
+      if (readBlock(messages, block) < kBlock) return {};
+      blocks.push_back(block);
+    }
+    const std::string_view bytes(blocks[i].data(), kBlock);
+    return bytes.substr(0, std::min(bytes.find('\0'), kBlock));
+  };
+  QwkeLines lines = takeQwkeLines(text, static_cast<int>(std::min(textBlocks, kQwkeBlocks)));
+  fseeko(messages, start, SEEK_SET);
+  return lines;
+}
+
 enum class CopyResult { Done, CutShort };
 
-// The text blocks of one reply into its file: E3h becomes a line feed, a NUL ends a block.
-CopyResult copyText(std::FILE* messages, std::FILE* reply, long textBlocks) {
+// The text blocks of one reply into its file, without its first skip bytes (its QWKE
+// lines): E3h becomes a line feed, a NUL ends a block. Other readers fill the last block with
+// blanks instead of NULs; those are no part of the text.
+CopyResult copyText(std::FILE* messages, std::FILE* reply, long textBlocks, std::size_t skip) {
   Block block{};
   for (long b = 0; b < textBlocks; ++b) {
     if (readBlock(messages, block) < kBlock) return CopyResult::CutShort;
-    for (const char c : block) {
-      if (c == '\0') break;
+    std::string_view text(block.data(), block.size());
+    text = text.substr(0, text.find('\0'));
+    if (b == textBlocks - 1) text = text.substr(0, text.find_last_not_of(' ') + 1);
+    for (const char c : text) {
+      if (skip > 0) {
+        --skip;
+        continue;
+      }
       std::fputc(c == kQwkLineEnd ? '\n' : c, reply);
     }
   }
   return CopyResult::Done;
+}
+
+// The field as the reply index keeps it: the whole text from its QWKE line when there is
+// one, else the header block's.
+std::string wholeField(const std::string& line, std::string blockField, std::size_t chars) {
+  if (line.empty()) return blockField;
+  return line.substr(0, chars);
+}
+
+// "+" is a private message not yet read; other readers mark theirs "*", private and read.
+bool isPrivateStatus(char status) {
+  return status == '+' || status == '*';
 }
 
 }  // namespace
@@ -116,6 +165,8 @@ int analyseOldReplyPacket(Kavrik& k, std::string_view padBase, std::string_view 
     return analysis::fail(k, "Could not open " + ctlName + " for reading");
   }
 
+  // The reply packet began its texts with QWKE lines only for a BBS noted to read them.
+  const bool qwke = platform::fileExists(platform::joinPath(session, qwkeNoteName(base)));
   Block header{};
   // The first block carries the BBS ID or name; neither is needed here.
   readBlock(messages.get(), header);
@@ -144,14 +195,17 @@ int analyseOldReplyPacket(Kavrik& k, std::string_view padBase, std::string_view 
 
     const std::optional<long> blocks = numberField(header, 116, 6);
     const bool countValid = blocks && *blocks >= 1;
-    const CopyResult copied =
-        countValid ? copyText(messages.get(), reply.get(), *blocks - 1) : CopyResult::CutShort;
+    const QwkeLines lines =
+        countValid && qwke ? leadingQwkeLines(messages.get(), *blocks - 1) : QwkeLines{};
+    const CopyResult copied = countValid
+                                  ? copyText(messages.get(), reply.get(), *blocks - 1, lines.length)
+                                  : CopyResult::CutShort;
     std::fputs("\n\n", reply.get());
-    const std::string receiver = field(header, 21, 25);
+    const std::string receiver = wholeField(lines.to, field(header, 21, 25), kReceiverChars);
     if (isReply) record.append(reference).append(" ");
     record.append(receiver).append("\n");
-    record += field(header, 71, 25) + "\n";
-    record += header[0] == '+' ? "y\n" : "n\n";
+    record += wholeField(lines.subject, field(header, 71, 25), kSubjectChars) + "\n";
+    record += isPrivateStatus(header[0]) ? "y\n" : "n\n";
     std::fputs(record.c_str(), index.file());
     if (copied == CopyResult::CutShort) {
       return analysis::failCutShort(k, static_cast<std::size_t>(j), messagesName);

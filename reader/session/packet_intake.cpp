@@ -162,8 +162,11 @@ namespace {
 // What a new packet would be unpacked over.
 
 bool askAboutOldQwkFiles(Kavrik& k) {
+  // A HEADERS.DAT or TOREADER.EXT left over would be taken for the next packet's, which may
+  // come without them.
   bool oldFiles = platform::fileExists("CONTROL.DAT") || platform::fileExists("MESSAGES.DAT") ||
-                  platform::fileExists("PERSONAL.NDX");
+                  platform::fileExists("PERSONAL.NDX") || platform::fileExists("HEADERS.DAT") ||
+                  platform::fileExists("TOREADER.EXT");
   std::vector<std::string> conferenceIndexes;
   for (const platform::FileInfo& file : platform::findFiles(".", "*.NDX")) {
     if (hasDigitsOnly(namePart(file.name))) conferenceIndexes.push_back(file.name);
@@ -174,7 +177,7 @@ bool askAboutOldQwkFiles(Kavrik& k) {
   switch (ask(k, "Old QWK files exist", kOldFilesItems, Answer::First)) {
     case Answer::First:
       deleteFiles({"CONTROL.DAT", "MESSAGES.DAT", "NEWFILES.DAT", "PERSONAL.NDX", "DOOR.ID",
-                   "SESSION.TXT", "GOODBYE.ANS", "WELCOME.ANS"});
+                   "SESSION.TXT", "GOODBYE.ANS", "WELCOME.ANS", "HEADERS.DAT", "TOREADER.EXT"});
       deleteFiles(conferenceIndexes);
       return true;
     case Answer::Third:

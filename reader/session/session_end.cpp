@@ -4,6 +4,7 @@
 
 #include "platform/dos_path.h"
 #include "reader/kavrik.h"
+#include "reader/packets/qwke_lines.h"
 #include "reader/packets/return_packets.h"
 #include "reader/pad/pointer_file.h"
 #include "reader/ui/colors.h"
@@ -68,9 +69,9 @@ std::vector<std::string> sessionFiles(const SessionState& session, const ConfigR
     return files;
   }
   if (session.isQwk) {
-    return {session.padFile, base + ".IDX",  base + ".NDX",  base + ".CTL",
-            "CONTROL.DAT",   "MESSAGES.DAT", "NEWFILES.DAT", "PERSONAL.NDX",
-            "DOOR.ID",       "SESSION.TXT",  "GOODBYE.ANS",  "WELCOME.ANS"};
+    return {session.padFile, base + ".IDX",  base + ".NDX",  base + ".CTL",  qwkeNoteName(base),
+            "CONTROL.DAT",   "MESSAGES.DAT", "NEWFILES.DAT", "PERSONAL.NDX", "DOOR.ID",
+            "SESSION.TXT",   "GOODBYE.ANS",  "WELCOME.ANS"};
   }
   return {session.padFile, base + ".IDX", base + ".NDX"};
 }

@@ -1,10 +1,12 @@
-// QWK packets come from strangers: whatever CONTROL.DAT, MESSAGES.DAT and the conference
-// index files hold, the import must end, stay inside its directory and never crash.
+// QWK packets come from strangers: whatever CONTROL.DAT, MESSAGES.DAT, HEADERS.DAT and the
+// conference index files hold, the import must end, stay inside its directory and never
+// crash.
 //
-// The input is a packet directory image: a header of seven bytes (the length of CONTROL.DAT
-// in two bytes, the records of the two index files, their names, and flags that leave out
-// CONTROL.DAT or MESSAGES.DAT or put a conference file there first), then CONTROL.DAT,
-// the two index files, and the rest is MESSAGES.DAT.
+// The input is a packet directory image: a header of nine bytes (the length of CONTROL.DAT
+// in two bytes, the records of the two index files, their names, flags that leave out
+// CONTROL.DAT or MESSAGES.DAT or put a conference file there first, and the length of
+// HEADERS.DAT in two bytes, none when 0), then CONTROL.DAT, HEADERS.DAT, the two index
+// files, and the rest is MESSAGES.DAT.
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,7 +60,7 @@ void emptyDirectory(const std::filesystem::path& directory) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  constexpr std::size_t kHeader = 7;
+  constexpr std::size_t kHeader = 9;
   if (size < kHeader) return 0;
   const std::filesystem::path& directory = workDirectory();
   std::string_view rest(reinterpret_cast<const char*>(data) + kHeader, size - kHeader);
@@ -68,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return part;
   };
   const std::string_view control = take(data[0] | (data[1] << 8));
+  const std::string_view headers = take(data[7] | (data[8] << 8));
   const std::string_view firstIndex = take(data[2] * 5u);
   const std::string_view secondIndex = take(data[3] * 5u);
   const std::string_view messages = rest;
@@ -78,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   writeFile(kIndexNames[data[4] % kIndexNames.size()], firstIndex);
   writeFile(kIndexNames[data[5] % kIndexNames.size()], secondIndex);
   if (flags & 4) writeFile("FUZZ.CNF", "Kept\r\n");
+  if (!headers.empty()) writeFile("HEADERS.DAT", headers);
 
   {
     platform::FixedClock clock;

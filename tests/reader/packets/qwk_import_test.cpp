@@ -14,6 +14,7 @@
 
 #include "reader/packets/qwk_pad_writer.h"
 #include "reader/pad/pad_index.h"
+#include "tests/reader/packets/qwk_packet_support.h"
 #include "tests/reader/reader_fixture.h"
 #include "tests/reader/session/session_scenario.h"
 #include "tests/support/index_snapshot.h"
@@ -24,24 +25,6 @@ namespace kavrik::test {
 namespace {
 
 namespace gen = qwkgen;
-
-// The pad is a DOS text file: every LF of the expected text lies on disk as CR LF.
-std::string crlf(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
-gen::Message msg(std::uint32_t number, std::string subject, std::string text) {
-  gen::Message m;
-  m.number = number;
-  m.subject = std::move(subject);
-  m.text = std::move(text);
-  return m;
-}
 
 int countOf(const std::string& text, std::string_view what) {
   int count = 0;
@@ -238,11 +221,12 @@ TEST_F(QwkImportTest, KeepsControlFileAndWritesConferenceFile) {
   EXPECT_EQ(convert(), QwkImportResult::Converted);
   EXPECT_EQ(dir.read("MYBBS.CTL"), control);
   EXPECT_EQ(dir.read("MYBBS.CNF"), "Test BBS\r\nMain Board\r\n+---+--\r\nChat Room\r\n+---+--\r\n");
-  // The binary files used are gone; everything else the packet brought stays. MYBBS.NDX is
-  // the summary file of the index, taken down as the pad was written.
-  EXPECT_EQ(files(), (std::vector<std::string>{"DOOR.ID", "HEADERS.DAT", "MYBBS.CNF", "MYBBS.CTL",
-                                               "MYBBS.NDX", "MYBBS.QWP", "PERSONAL.NDX",
-                                               "TOREADER.EXT", "VOTING.DAT"}));
+  // The files used are gone; everything else the packet brought stays. The packet showed
+  // that its BBS reads QWKE lines, and the note of it stays for the replies. MYBBS.NDX is the
+  // summary file of the index, taken down as the pad was written.
+  EXPECT_EQ(files(),
+            (std::vector<std::string>{"DOOR.ID", "MYBBS.CNF", "MYBBS.CTL", "MYBBS.NDX", "MYBBS.QWE",
+                                      "MYBBS.QWP", "PERSONAL.NDX", "VOTING.DAT"}));
 }
 
 TEST_F(QwkImportTest, ANulEndsAConferenceName) {
@@ -587,9 +571,7 @@ TEST_F(QwkImportTest, DamagedPacketsConvertWhatTheyCan) {
     SCOPED_TRACE(c.name);
     TempDir each;
     ReaderHarness run;
-    gen::Packet packet;
-    packet.conferences = {
-        {0, "Main Board", {msg(1, "One", "first\n"), msg(2, "Two", "second\n")}, {}, true}};
+    gen::Packet packet = twoMessages("first\n");
     if (c.packetDamage) c.packetDamage(packet);
     ASSERT_FALSE(gen::writePacket(packet, each.path()).empty());
     if (c.fileDamage) c.fileDamage(each.path());
@@ -655,6 +637,31 @@ TEST_F(QwkImportTest, TheIndexRecordedWhileConvertingIsTheScannedOne) {
       {"a first line too long to recognise the pad",
        [](gen::Packet& p) { p.conferences[0].name = std::string(70, 'C'); }, false},
       {"no message at all", [](gen::Packet& p) { p.conferences[0].messages.clear(); }, false},
+      // The second message, since a first header line this long hides the pad from the
+      // check of its first lines.
+      {"the whole subject and names from HEADERS.DAT",
+       [](gen::Packet& p) {
+         p.conferences[0].messages[1].headersSection =
+             "Subject: A subject far longer than a header block holds, and then some\r\n"
+             "Sender: " +
+             std::string(30, 's') + "\r\nTo: " + std::string(30, 't') + "\r\n";
+       },
+       true},
+      {"QWKE lines",
+       [](gen::Packet& p) {
+         p.conferences[0].messages[1].text =
+             "Subject: A subject far longer than a header block holds\nFrom: " +
+             std::string(30, 'f') + "\n\nbody\n";
+       },
+       true},
+      {"a UTF-8 text",
+       [](gen::Packet& p) {
+         firstOf(p).headersSection = "Utf8 = true\r\nSubject: Caf\xC3\xA9\r\n";
+         firstOf(p).text =
+             "Gr\xC3\xBC\xC3\x9F"
+             "e\n\n\n\n\n\n\n\n\n";
+       },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

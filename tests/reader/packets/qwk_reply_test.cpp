@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "reader/packets/qwk_import.h"
 #include "reader/packets/return_packets.h"
+#include "tests/reader/packets/qwk_packet_support.h"
 #include "tests/reader/packets/return_packet_support.h"
 
 namespace kavrik::test {
@@ -93,6 +95,43 @@ TEST_F(QwkReplyTest, TheMessageFileToTheByte) {
   expected += padded("Short.\xE3", 128);
   EXPECT_EQ(dir.read("UP/MYBBS.MSG"), expected);
   EXPECT_TRUE(allRepliesKept());
+}
+
+// A whole receiver or subject goes as QWKE lines only to a BBS whose packet showed that it
+// reads them (TOREADER.EXT or HEADERS.DAT came with it); the note of it lasts from the
+// import to the reply packet, and the next packet without either takes it away.
+TEST_F(QwkReplyTest, QwkeLinesOnlyForABbsThatReadsThem) {
+  const std::string receiver = "Alexandra Konstantinopoulou";  // 27 characters
+  const struct {
+    const char* name;
+    void (*shows)(qwkgen::Packet&);
+    bool lines;
+  } cases[] = {
+      {"TOREADER.EXT", [](qwkgen::Packet& p) { p.options.toReaderExt = true; }, true},
+      {"neither", nullptr, false},
+      {"HEADERS.DAT",
+       [](qwkgen::Packet& p) { p.conferences[0].messages[0].headersSection = "Subject: x\r\n"; },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    qwkgen::Packet packet;
+    packet.conferences = {{0, "Main Board", {msg(1, "One", "a\n")}, {}, true}};
+    if (c.shows) c.shows(packet);
+    ASSERT_FALSE(qwkgen::writePacket(packet, dir.path()).empty());
+    ASSERT_EQ(convertQwk(h.k, "MYBBS.QWP"), QwkImportResult::Converted);
+    writeReplies("MYBBS", {{"** ENTER", "Main Board", 1, receiver, kSubject40, "n", "Hello.\r\n"}});
+    build("\x1B");
+
+    const std::string lead =
+        c.lines ? "To: " + receiver + "\xE3" + "Subject: " + kSubject40 + "\xE3" : "";
+    const std::string sent = dir.read("UP/MYBBS.MSG");
+    ASSERT_EQ(sent.size(), 3 * 128u);
+    // The header block keeps its 25 characters either way.
+    EXPECT_EQ(sent.substr(128, 128),
+              header('\0', "0", receiver.substr(0, 25), kSubject40.substr(0, 25), "", "2", 0));
+    EXPECT_EQ(sent.substr(256), padded(lead + "Hello.\xE3", 128));
+  }
 }
 
 TEST_F(QwkReplyTest, APacketMadeByZipHoldsTheMessageFileAndTheRepliesGo) {

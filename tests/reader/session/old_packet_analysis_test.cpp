@@ -2,6 +2,7 @@
 // reply files and a reply index.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,22 @@ TEST_F(OldPacketAnalysis, QwkRepliesComeBackAsReplyFilesAndIndex) {
   EXPECT_FALSE(dir.exists("UP/MYBBS.MSG"));
 }
 
+// A whole receiver and subject that went as QWKE lines to a BBS noted to read them come
+// back into the reply index, and the lines leave the text.
+TEST_F(OldPacketAnalysis, QwkeLinesComeBackIntoTheIndex) {
+  KAVRIK_REQUIRE_ARCHIVER("zip");
+  dir.write("MYBBS.CTL", kControlFile);
+  dir.write("MYBBS.QWE", "QWKE\r\n");
+  const std::string receiver = "Alexandra Konstantinopoulou";
+  const std::string subject = "A subject of exactly forty characters...";
+  packQwk({{' ', 0, receiver.substr(0, 25), subject.substr(0, 25), "",
+            "To: " + receiver + "\nSubject: " + subject + "\nHello.\n"}});
+  EXPECT_EQ(qwk(), 0);
+  EXPECT_EQ(dir.read("MYBBS.IDR"),
+            "** ENTER\nGeneral\n" + up(1) + "\n" + receiver + "\n" + subject + "\nn\n");
+  EXPECT_EQ(dir.read("UP/MYBBS.1"), "Hello.\n\n\n");
+}
+
 TEST_F(OldPacketAnalysis, QwkFailuresAreReportedAndKeepThePacket) {
   KAVRIK_REQUIRE_ARCHIVER("zip");
   struct Case {
@@ -135,6 +152,44 @@ TEST_F(OldPacketAnalysis, QwkFailuresAreReportedAndKeepThePacket) {
     platform::removeFile("UP/MYBBS.1");
     platform::removeFile("UP/MYBBS.REP");
   }
+}
+
+// A reply packet written by another reader: its fields and its last text block are padded
+// with blanks, not NULs, and its private messages carry the status "*".
+TEST_F(OldPacketAnalysis, AnotherReadersReplyPacketComesBackAsItWasWritten) {
+  KAVRIK_REQUIRE_ARCHIVER("unzip");
+  const std::filesystem::path fixtures = std::filesystem::path(KAVRIK_FIXTURES) / "replies";
+  std::filesystem::copy_file(fixtures / "DEMO.CTL", dir.path() / "DEMO.CTL");
+  std::filesystem::copy_file(fixtures / "DEMO.REP", dir.path() / "UP" / "DEMO.REP");
+  EXPECT_EQ(analyseOldReplyPacket(h.k, "DEMO", "UP"), 0);
+
+  const auto path = [&](int n) { return up(n, "DEMO"); };
+  EXPECT_EQ(dir.read("DEMO.IDR"),
+            "** ENTER\nProgramming\n" + path(1) + "\nEve Lindqvist\nRe: First time here\nn\n" +
+                "** ENTER\nProgramming\n" + path(2) + "\nAnn Author\nPrivate from mm\ny\n" +
+                "** ENTER\nNet: Vintage Games\n" + path(3) +
+                "\nBartholomew Q. Fitzgerald\nLong text from mm\nn\n" + "** REPLY\nMain Board\n" +
+                path(4) + "\n109 Ann Walker\nRe: Hello from a regular\nn\n");
+  const std::string tagline = " \n--- MultiMail/Linux v0.52\n\n\n";
+  EXPECT_EQ(dir.read("UP/DEMO.1"),
+            "-=> Eve Lindqvist wrote to All <=-\n\n"
+            " EL> Hello! I just found this board through a friend. I mostly read\n"
+            " EL> the Programming conference. Nice to meet you all.\n"
+            "Public reply from the other reader.\nSecond line.\n" +
+                tagline);
+  EXPECT_EQ(dir.read("UP/DEMO.2"), "Private note from the other reader.\n" + tagline);
+  std::string rows;
+  for (const char* n : {"01", "02", "03", "04", "05", "06", "07", "08", "09", "10"}) {
+    rows += "Row "s + n + ": a long text from the other reader, several QWK blocks long.\n";
+  }
+  EXPECT_EQ(dir.read("UP/DEMO.3"), rows + tagline);
+  EXPECT_EQ(dir.read("UP/DEMO.4"),
+            "-=> Ann Walker wrote to Demo User <=-\n\n AW> Hi there, and welcome!\n\n"
+            " AW> If you have questions about the board, the Newcomers conference is\n"
+            " AW> the place to ask. We don't bite.\n\n AW> Ann\n"
+            "Same-area reply from the other reader.\n" +
+                tagline);
+  EXPECT_FALSE(dir.exists("UP/DEMO.REP"));
 }
 
 TEST_F(OldPacketAnalysis, AReplyFileInTheWayIsNeverReplaced) {

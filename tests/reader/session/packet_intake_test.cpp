@@ -167,8 +167,8 @@ TEST_F(IntakeTest, QwkPacketNamesAndTheOldQwkFilesQuestion) {
   applyConfig();
   dir.write("DL/MYBBS.QW1", "PK\x03\x04junk"s);
   const std::vector<std::string> removable = {
-      "CONTROL.DAT", "MESSAGES.DAT", "NEWFILES.DAT", "PERSONAL.NDX", "DOOR.ID",
-      "SESSION.TXT", "GOODBYE.ANS",  "WELCOME.ANS",  "001.NDX",      "17.ndx"};
+      "CONTROL.DAT", "MESSAGES.DAT", "NEWFILES.DAT", "PERSONAL.NDX", "DOOR.ID",     "SESSION.TXT",
+      "GOODBYE.ANS", "WELCOME.ANS",  "001.NDX",      "17.ndx",       "HEADERS.DAT", "TOREADER.EXT"};
   const std::vector<std::string> kept = {"MYBBS.NDX", "1A.NDX", "MYBBS.IDR"};
 
   leave(removable);

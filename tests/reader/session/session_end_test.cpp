@@ -18,8 +18,9 @@ enum class System { Grab, Omen, Qwk };
 
 const std::vector<std::string> kGrabFiles = {"MYBBS", "MYBBS.IDX", "MYBBS.NDX"};
 const std::vector<std::string> kQwkFiles = {
-    "MYBBS.QWP",    "MYBBS.IDX",    "MYBBS.NDX", "MYBBS.CTL",   "CONTROL.DAT", "MESSAGES.DAT",
-    "NEWFILES.DAT", "PERSONAL.NDX", "DOOR.ID",   "SESSION.TXT", "GOODBYE.ANS", "WELCOME.ANS"};
+    "MYBBS.QWP",   "MYBBS.IDX",    "MYBBS.NDX",    "MYBBS.CTL",    "MYBBS.QWE",
+    "CONTROL.DAT", "MESSAGES.DAT", "NEWFILES.DAT", "PERSONAL.NDX", "DOOR.ID",
+    "SESSION.TXT", "GOODBYE.ANS",  "WELCOME.ANS"};
 const std::vector<std::string> kOmenFiles = {"NEWMSG12.TXT", "NEWMSG12.IDX", "NEWMSG12.NDX",
                                              "NFILE12.BBS",  "BULLET12.BBS", "INFO12.BBS"};
 const std::vector<std::string> kOmenNames = {"BNAMES12.BBS", "SYSTEM12.BBS"};

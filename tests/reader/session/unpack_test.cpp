@@ -138,15 +138,21 @@ TEST_F(UnpackTest, APlainPadIsCopiedInDosTextMode) {
 
 // An "unpacker" that leaves in its working directory what a hostile archive could carry.
 void writeHostileUnpacker(const TempDir& dir) {
-  dir.write("hostile",
-            "#!/bin/sh\n"
-            "for f in KAVRIK.CFG MYBBS.CFG MYBBS.IDR MYBBS.IDX MYBBS.NDX OLD.IDX MINE.CNF; do\n"
-            "  echo planted > $f; done\n"
-            "for f in MYBBS CONTROL.DAT 000.NDX OMEN12.IDX NEW.CNF newfiles.dat; do\n"
-            "  echo packet > $f; done\n"
-            "echo planted > .profile; echo planted > 'A\\KAVRIK.CFG'\n"
-            "ln -s /dev/zero LINK.DAT; mkfifo PIPE.DAT; mkdir SUB; echo x > SUB/X\n"
-            "echo packet > HARD.DAT; ln HARD.DAT HARD2.DAT\n");
+  dir.write(
+      "hostile",
+      "#!/bin/sh\n"
+      "for f in KAVRIK.CFG MYBBS.CFG MYBBS.IDR MYBBS.IDX MYBBS.NDX OLD.IDX MINE.CNF \\\n"
+      "    OLD NEWMSG34.TXT BNAMES34.BBS RETURN12.ZIP KAVRIK.MSG KAVRIK.TMP readmenu.ans \\\n"
+      "    PICKMENU.ANS TELIX.CFS OTHER.QWP MYBBS.CTL MYBBS.REP MYBBS.1 MYBBS.012 MYBBS.QWE \\\n"
+      "    other.qwe SIGS.TXT; do\n"
+      "  echo planted > $f; done\n"
+      "for f in MYBBS CONTROL.DAT 000.NDX OMEN12.IDX NEW.CNF newfiles.dat NEWS WELCOME.ANS \\\n"
+      "    BLT-0.1 NEWMSG56.TXT; do\n"
+      "  echo packet > $f; done\n"
+      "chmod 6755 MYBBS\n"
+      "echo planted > .profile; echo planted > 'A\\KAVRIK.CFG'\n"
+      "ln -s /dev/zero LINK.DAT; mkfifo PIPE.DAT; mkdir SUB; echo x > SUB/X\n"
+      "echo packet > HARD.DAT; ln HARD.DAT HARD2.DAT\n");
   std::filesystem::permissions(dir.path() / "hostile", std::filesystem::perms::owner_all);
 }
 
@@ -160,9 +166,16 @@ bool anyUnpackDirectoryLeft(const TempDir& dir) {
 TEST_F(UnpackTest, AnArchiveCannotReplaceTheUsersFiles) {
   writeHostileUnpacker(dir);
   const std::string userConfig = dir.read("KAVRIK.CFG");
-  dir.write("OLD", "another pad\n");
-  dir.write("OLD.IDX", "its flags\n");
-  dir.write("MINE.CNF", "my conferences\n");
+  // The user's own: another BBS's pad with its flags, another OMEN packet's files, a return
+  // packet waiting, the signature file; and the old pad of this packet's BBS with its flags.
+  const std::vector<std::string> usersFiles = {"OLD",          "OLD.IDX",      "MINE.CNF",
+                                               "NEWMSG34.TXT", "BNAMES34.BBS", "RETURN12.ZIP",
+                                               "SIGS.TXT",     "MYBBS.IDX"};
+  h.k.config.set(cfg::signature, "@sigs.txt");
+  for (const std::string& name : usersFiles) dir.write(name, "mine\n");
+  dir.write("MYBBS", "old pad\n");
+  // Left by the last packet: no pad, since no index names it.
+  dir.write("NEWS", "old\n");
   dir.write("NEWFILES.DAT", "old\n");
   dir.write("DL/MYBBS.ZIP", "PK\x03\x04junk"s);
   h.k.session.padBase = "MYBBS";
@@ -172,25 +185,59 @@ TEST_F(UnpackTest, AnArchiveCannotReplaceTheUsersFiles) {
   EXPECT_EQ(unpack("DL/MYBBS.ZIP"), UnpackResult::Done);
   EXPECT_EQ(h.console.keysLeft(), 0u);
   // Named once, as many as the box holds.
-  EXPECT_TRUE(onScreen("Not unpacked: .profile, A\\KAVRIK.CFG, HARD.DAT, HARD2.DAT and 10 more"))
+  EXPECT_TRUE(onScreen("Not unpacked: .profile, A\\KAVRIK.CFG, BNAMES34.BBS, HARD.DAT and 27 more"))
       << h.console.screen().dump();
 
-  // The packet's own files arrive; an old one of another case is replaced, not doubled.
-  for (const char* name : {"MYBBS", "CONTROL.DAT", "000.NDX", "OMEN12.IDX", "NEW.CNF"}) {
+  // The packet's own files arrive, its pad over the old one; an old file of another case is
+  // replaced, not doubled.
+  for (const char* name : {"MYBBS", "CONTROL.DAT", "000.NDX", "OMEN12.IDX", "NEW.CNF", "NEWS",
+                           "WELCOME.ANS", "BLT-0.1", "NEWMSG56.TXT"}) {
     EXPECT_EQ(dir.read(name), "packet\n") << name;
   }
   EXPECT_EQ(dir.read("NEWFILES.DAT"), "packet\n");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "newfiles.dat"));
+  // Not as a program, whatever mode the archive gave it.
+  using std::filesystem::perms;
+  EXPECT_EQ(std::filesystem::status(dir.path() / "MYBBS").permissions(),
+            perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
   // The user's state stays, and nothing else comes.
   EXPECT_EQ(dir.read("KAVRIK.CFG"), userConfig);
-  EXPECT_EQ(dir.read("OLD.IDX"), "its flags\n");
-  EXPECT_EQ(dir.read("MINE.CNF"), "my conferences\n");
-  for (const char* name : {"MYBBS.CFG", "MYBBS.IDR", "MYBBS.IDX", "MYBBS.NDX", ".profile",
-                           "LINK.DAT", "PIPE.DAT", "SUB", "HARD.DAT", "HARD2.DAT"}) {
+  for (const std::string& name : usersFiles) EXPECT_EQ(dir.read(name), "mine\n") << name;
+  for (const char* name :
+       {"MYBBS.CFG",    "MYBBS.IDR", "MYBBS.NDX", "KAVRIK.MSG", "KAVRIK.TMP", "readmenu.ans",
+        "PICKMENU.ANS", "TELIX.CFS", "OTHER.QWP", "MYBBS.CTL",  "MYBBS.QWE",  "other.qwe",
+        "MYBBS.REP",    "MYBBS.1",   "MYBBS.012", ".profile",   "LINK.DAT",   "PIPE.DAT",
+        "SUB",          "HARD.DAT",  "HARD2.DAT"}) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir.path() / name)))
         << name;
   }
   EXPECT_FALSE(anyUnpackDirectoryLeft(dir));
+}
+
+TEST_F(UnpackTest, APacketReplacesThePadOfItsOwnBaseOnly) {
+  for (const char* name : {"NEWMSG12.TXT", "BNAMES12.BBS", "SYSTEM12.BBS", "NEWMSG34.TXT",
+                           "SYSTEM34.BBS", "OLD", "OLD.NDX"}) {
+    dir.write(name, "there\n");
+  }
+  const struct {
+    const char* name;
+    const char* padBase;
+    bool mayCome;
+  } cases[] = {
+      {"NEWMSG12.TXT", "NEWMSG12", true},  // an OMEN packet's own files replace the old ones
+      {"bnames12.bbs", "NEWMSG12", true},
+      {"SYSTEM12.BBS", "NEWMSG12", true},
+      {"BNAMES34.BBS", "NEWMSG12", true},  // new: nothing of the user's is replaced
+      {"NEWMSG34.TXT", "NEWMSG12", false},
+      {"SYSTEM34.BBS", "NEWMSG12", false},
+      {"NEWMSG12.TXT", "MYBBS", false},
+      {"SYSTEM12.BBS", "MYBBS", false},
+      {"OLD", "MYBBS", false},  // its index alone makes it a pad
+      {"OLD", "OLD", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(mayComeFromPacket(c.name, c.padBase), c.mayCome) << c.name << " for " << c.padBase;
+  }
 }
 
 TEST_F(UnpackTest, WhatAKilledRunLeftIsClearedAtTheNextUnpack) {

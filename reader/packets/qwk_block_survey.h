@@ -7,7 +7,7 @@
 
 namespace kavrik {
 
-struct QwkTextBlock {
+struct QwkBlockSurvey {
   // What reaches the pad: the block is read into a cleared buffer and written as a C
   // string, so its text ends at its first NUL or where the read ended.
   std::string_view text;
@@ -15,6 +15,6 @@ struct QwkTextBlock {
   bool plain = true;  // text holds no LF and no filler
 };
 
-QwkTextBlock qwkTextBlock(std::string_view block);
+QwkBlockSurvey surveyQwkBlock(std::string_view block);
 
 }  // namespace kavrik

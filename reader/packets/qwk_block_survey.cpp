@@ -1,4 +1,4 @@
-#include "reader/packets/qwk_text_block.h"
+#include "reader/packets/qwk_block_survey.h"
 
 #include <cstdint>
 
@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::size_t kChunk = 16;
 
-void surveyBytes(const char* bytes, std::size_t size, QwkTextBlock& block) {
+void surveyBytes(const char* bytes, std::size_t size, QwkBlockSurvey& block) {
   for (std::size_t i = 0; i < size; ++i) {
     const auto byte = static_cast<std::uint8_t>(bytes[i]);
     if (byte == 0) {
@@ -28,8 +28,8 @@ void surveyBytes(const char* bytes, std::size_t size, QwkTextBlock& block) {
 
 }  // namespace
 
-QwkTextBlock qwkTextBlock(std::string_view block) {
-  QwkTextBlock survey;
+QwkBlockSurvey surveyQwkBlock(std::string_view block) {
+  QwkBlockSurvey survey;
   survey.text = block.substr(0, 0);
   std::size_t at = 0;
 #if defined(__SSE2__)
