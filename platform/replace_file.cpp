@@ -17,13 +17,15 @@ namespace {
 constexpr std::string_view kSuffix = ".new";
 constexpr std::size_t kWritebackStep = 4 * 1024 * 1024;
 
-// The path of the new file being written, for a signal handler: a fixed buffer, valid
-// while unfinishedArmed is set.
-char unfinishedPath[4096];
-volatile std::sig_atomic_t unfinishedArmed = 0;
+// The paths of the new files being written, for a signal handler: fixed buffers, each valid
+// while its unfinishedArmed is set. A few files may be written side by side (a pad and the
+// summary of its index).
+constexpr int kUnfinishedSlots = 4;
+char unfinishedPath[kUnfinishedSlots][4096];
+volatile std::sig_atomic_t unfinishedArmed[kUnfinishedSlots] = {};
 
-void armUnfinished(const std::string& path);
-void disarmUnfinished();
+int armUnfinished(const std::string& path);
+void disarmUnfinished(int& slot);
 
 }  // namespace
 
@@ -33,11 +35,11 @@ FileReplacement::FileReplacement(std::string_view dosPath)
   struct stat old {};
   const bool haveOld = lstat(target_.c_str(), &old) == 0;
   if (haveOld && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) return;
-  armUnfinished(temporary_);
+  slot_ = armUnfinished(temporary_);
   const int fd =
       ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) {
-    disarmUnfinished();
+    disarmUnfinished(slot_);
     return;
   }
   // The replacement keeps what the user allowed of the old file.
@@ -72,7 +74,7 @@ bool FileReplacement::commit() {
   ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
   if (ok && std::rename(temporary_.c_str(), target_.c_str()) == 0) {
-    disarmUnfinished();
+    disarmUnfinished(slot_);
     return true;
   }
   discard();
@@ -81,7 +83,7 @@ bool FileReplacement::commit() {
 
 void FileReplacement::discard() {
   ::unlink(temporary_.c_str());
-  disarmUnfinished();
+  disarmUnfinished(slot_);
 }
 
 bool replaceFile(std::string_view dosPath, std::string_view content) {
@@ -93,22 +95,29 @@ bool replaceFile(std::string_view dosPath, std::string_view content) {
 }
 
 void discardUnfinishedReplacement() {
-  if (unfinishedArmed != 0) ::unlink(unfinishedPath);
+  for (int slot = 0; slot < kUnfinishedSlots; ++slot) {
+    if (unfinishedArmed[slot] != 0) ::unlink(unfinishedPath[slot]);
+  }
 }
 
 namespace {
 
-void armUnfinished(const std::string& path) {
-  unfinishedArmed = 0;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  if (path.size() >= sizeof unfinishedPath) return;
-  std::memcpy(unfinishedPath, path.c_str(), path.size() + 1);
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  unfinishedArmed = 1;
+// The slot armed with path, or -1 when none is free or the path does not fit.
+int armUnfinished(const std::string& path) {
+  if (path.size() >= sizeof unfinishedPath[0]) return -1;
+  for (int slot = 0; slot < kUnfinishedSlots; ++slot) {
+    if (unfinishedArmed[slot] != 0) continue;
+    std::memcpy(unfinishedPath[slot], path.c_str(), path.size() + 1);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    unfinishedArmed[slot] = 1;
+    return slot;
+  }
+  return -1;
 }
 
-void disarmUnfinished() {
-  unfinishedArmed = 0;
+void disarmUnfinished(int& slot) {
+  if (slot >= 0) unfinishedArmed[slot] = 0;
+  slot = -1;
 }
 
 }  // namespace

@@ -35,12 +35,13 @@ class FileReplacement {
   std::string temporary_;
   std::FILE* file_ = nullptr;
   std::size_t sinceWriteback_ = 0;
+  int slot_ = -1;  // of the signal handler's list of files being written
 };
 
 // The whole content as the file's new content, the same way.
 bool replaceFile(std::string_view dosPath, std::string_view content);
 
-// Removes the new file being written, if any, with async-signal-safe calls only: for a
+// Removes the new files being written, if any, with async-signal-safe calls only: for a
 // signal that ends the program in the middle of a write.
 void discardUnfinishedReplacement();
 

@@ -57,8 +57,17 @@ TEST(ReplaceFile, ASignalHandlerCanDropTheFileBeingWritten) {
   TempDir dir;
   platform::FileReplacement replacement("NAME.CFG");
   ASSERT_TRUE(dir.exists("NAME.CFG.new"));
+  // Files written side by side are all removed, also after another one was finished.
+  platform::FileReplacement beside("BESIDE.NDX");
+  {
+    platform::FileReplacement finished("DONE.IDX");
+    EXPECT_TRUE(finished.commit());
+  }
+  ASSERT_TRUE(dir.exists("BESIDE.NDX.new"));
   platform::discardUnfinishedReplacement();
   EXPECT_FALSE(dir.exists("NAME.CFG.new"));
+  EXPECT_FALSE(dir.exists("BESIDE.NDX.new"));
+  EXPECT_TRUE(dir.exists("DONE.IDX"));
 }
 
 }  // namespace
