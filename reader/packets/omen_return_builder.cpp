@@ -28,18 +28,6 @@ namespace kavrik {
 namespace {
 
 constexpr int kNeededDelayMs = 800;
-constexpr std::size_t kRecordSize = 150;
-constexpr std::size_t kFlags = 0;
-constexpr std::size_t kConference = 1;
-constexpr std::size_t kAnswered = 3;
-constexpr std::size_t kReceiverLength = 5;
-constexpr std::size_t kReceiver = 6;
-constexpr std::size_t kReceiverWidth = 35;
-constexpr std::size_t kSubjectLength = 41;
-constexpr std::size_t kSubject = 42;
-constexpr std::size_t kSubjectWidth = 72;
-constexpr char kFlagMessage = 0x01;
-constexpr char kFlagPrivate = 0x10;
 // BNAMESxy.BBS lines are read into a 120-byte buffer; the ":" must stand in the first 81.
 constexpr std::size_t kNamesLineBuffer = 120;
 constexpr std::size_t kNumberTextLimit = 20;
@@ -199,26 +187,28 @@ void putWord(std::string& record, std::size_t offset, std::uint16_t value) {
   record[offset + 1] = static_cast<char>(value >> 8U);
 }
 
-// A length byte and the text, cut at the field's width.
-void putCounted(std::string& record, std::size_t lengthOffset, std::size_t offset,
-                std::size_t width, std::string_view text) {
+// A length byte and the text after it, cut at the field's width.
+void putCounted(std::string& record, std::size_t lengthOffset, std::size_t width,
+                std::string_view text) {
   text = text.substr(0, width);
   record[lengthOffset] = static_cast<char>(text.size());
-  std::copy(text.begin(), text.end(), record.begin() + static_cast<std::ptrdiff_t>(offset));
+  std::copy(text.begin(), text.end(),
+            record.begin() + static_cast<std::ptrdiff_t>(lengthOffset + 1));
 }
 
 std::optional<std::string> headerRecord(Build& build, const ReplyRecord& record, std::FILE* names) {
   const std::optional<std::int16_t> conference = conferenceNumber(build, record.conference, names);
   if (!conference) return std::nullopt;
-  std::string bytes(kRecordSize, '\0');
-  bytes[kFlags] = static_cast<char>(kFlagMessage | (record.isPrivate() ? kFlagPrivate : 0));
-  putWord(bytes, kConference, static_cast<std::uint8_t>(*conference));
+  std::string bytes(omen_header::recordSize, '\0');
+  bytes[omen_header::flags] = static_cast<char>(
+      omen_header::flagMessage | (record.isPrivate() ? omen_header::flagPrivate : 0));
+  putWord(bytes, omen_header::conference, static_cast<std::uint8_t>(*conference));
   unsigned answered = 0;
   const std::string& number = record.messageNumber;
   std::from_chars(number.data(), number.data() + number.size(), answered);
-  putWord(bytes, kAnswered, static_cast<std::uint16_t>(answered));
-  putCounted(bytes, kReceiverLength, kReceiver, kReceiverWidth, record.receiver);
-  putCounted(bytes, kSubjectLength, kSubject, kSubjectWidth, record.subject);
+  putWord(bytes, omen_header::answered, static_cast<std::uint16_t>(answered));
+  putCounted(bytes, omen_header::receiverLength, omen_header::receiverWidth, record.receiver);
+  putCounted(bytes, omen_header::subjectLength, omen_header::subjectWidth, record.subject);
   return bytes;
 }
 

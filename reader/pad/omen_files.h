@@ -63,6 +63,21 @@ std::string omenBbsName(std::string_view head, std::size_t maxLength);
 // A rights record from its bytes; nullopt for fewer than two.
 std::optional<OmenRights> parseOmenRightsRecord(std::string_view record);
 
+// HEADERxy.BBS of a return packet: one record per reply, its fields at these offsets. The
+// numbers are 16-bit little-endian; a name is a length byte followed by its characters.
+namespace omen_header {
+inline constexpr std::size_t recordSize = 150;
+inline constexpr std::size_t flags = 0;
+inline constexpr std::size_t conference = 1;
+inline constexpr std::size_t answered = 3;  // 0 for a new message
+inline constexpr std::size_t receiverLength = 5;
+inline constexpr std::size_t receiverWidth = 35;
+inline constexpr std::size_t subjectLength = 41;
+inline constexpr std::size_t subjectWidth = 72;
+inline constexpr unsigned char flagMessage = 0x01;
+inline constexpr unsigned char flagPrivate = 0x10;
+}  // namespace omen_header
+
 enum class RightsLookup { Found, NotFound, NoFile };
 struct OmenRightsResult {
   RightsLookup lookup = RightsLookup::NoFile;

@@ -12,6 +12,7 @@
 #include "platform/dos_path.h"
 #include "platform/replace_file.h"
 #include "reader/kavrik.h"
+#include "reader/pad/omen_files.h"
 #include "reader/replies/reply_index.h"
 #include "reader/session/old_packet_analysis.h"
 #include "reader/ui/colors.h"
@@ -21,16 +22,13 @@
 namespace kavrik {
 namespace {
 
-constexpr std::size_t kRecord = 150;
 constexpr int kTextNumbers = 100;
 // Message texts tried in a row without one before the renaming gives up.
 constexpr int kMissesEndingRename = 31;
 constexpr std::size_t kNamesLineChars = 119;
 constexpr std::size_t kColonWithin = 31;
-constexpr std::size_t kReceiverWidth = 35;
-constexpr std::size_t kSubjectWidth = 72;
 
-using Record = std::array<unsigned char, kRecord>;
+using Record = std::array<unsigned char, omen_header::recordSize>;
 
 std::string textName(std::string_view omenId, int nn) {
   std::array<char, 32> name{};
@@ -120,9 +118,9 @@ int analyseOldReturn(Kavrik& k, std::string_view returnFile, std::string_view om
   for (std::size_t j = 1;; ++j) {
     const std::size_t got = std::fread(record.data(), 1, record.size(), header.get());
     if (got == 0) break;
-    if (got < kRecord) return analysis::failCutShort(k, j, headerName);
-    const int conference = record[1];
-    const int answered = record[3] | (record[4] << 8);
+    if (got < omen_header::recordSize) return analysis::failCutShort(k, j, headerName);
+    const int conference = record[omen_header::conference];
+    const int answered = record[omen_header::answered] | (record[omen_header::answered + 1] << 8);
     std::string name;
     switch (conferenceName(namesName, conference, name)) {
       case NameLookup::NoColon:
@@ -137,12 +135,13 @@ int analyseOldReturn(Kavrik& k, std::string_view returnFile, std::string_view om
     const int n = j <= numbers.size() ? numbers[j - 1]
                                       : (numbers.empty() ? 0 : numbers.back()) +
                                             static_cast<int>(j - numbers.size());
-    const std::string receiver = lengthField(record, 5, kReceiverWidth);
+    const std::string receiver =
+        lengthField(record, omen_header::receiverLength, omen_header::receiverWidth);
     std::string text = answered == 0 ? "** ENTER\n" : "** REPLY\n";
     text += name + "\n" + replyFilePath(uploadDir, padBase, n) + "\n";
     text += (answered == 0 ? receiver : std::to_string(answered) + " " + receiver) + "\n";
-    text += lengthField(record, 41, kSubjectWidth) + "\n";
-    text += (record[0] & 0x10) != 0 ? "y\n" : "n\n";
+    text += lengthField(record, omen_header::subjectLength, omen_header::subjectWidth) + "\n";
+    text += (record[omen_header::flags] & omen_header::flagPrivate) != 0 ? "y\n" : "n\n";
     writer.write(text);
   }
   if (!writer.ok() || !index.commit()) {
