@@ -20,14 +20,15 @@ int usage() {
   return 2;
 }
 
-// The help folder of the source tree this tool was built from; the tool runs from a build
-// directory of that tree, so its own source path is the one location that always fits.
+// The help and template folders of the source tree this tool was built from, named by the
+// build: the compiler may be given the source file by a path relative to the build
+// directory, which would lead nowhere from the directory the tool is run in.
 std::filesystem::path sourceHelpDir() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path() / "help";
+  return std::filesystem::path(KAVRIK_SOURCE_TREE) / "help";
 }
 
 std::filesystem::path sourceTemplatesDir() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path() / "templates";
+  return std::filesystem::path(KAVRIK_SOURCE_TREE) / "templates";
 }
 
 template <std::size_t N>
