@@ -9,6 +9,7 @@
 #include "reader/pad/index_file.h"
 #include "reader/pad/pad_files.h"
 #include "reader/pad/pad_index_recorder.h"
+#include "reader/pad/summary_record.h"
 #include "reader/ui/message_box.h"
 #include "reader/ui/status_line.h"
 
@@ -20,6 +21,22 @@ constexpr std::size_t kEntryLineBuffer = 64;
 
 void hideCursor(Kavrik& k) {
   k.screen().setCursorShape(platform::CursorShape::Hidden);
+}
+
+// The stamp is only a sum of the fields of a time, which the index of another pad can carry
+// as well, and a summary file can be cut short. An offset past the pad's end, or a message
+// without its summary record, would drop messages from view; such an index is built again.
+bool entriesFitFiles(const Kavrik& k, int count) {
+  if (count == 0) return true;
+  const SessionState& session = k.session;
+  const std::optional<platform::FileInfo> pad =
+      platform::fileInfo(session.isOmen ? session.omenPadFile : session.padFile);
+  if (!pad || session.messageOffsets[static_cast<std::size_t>(count - 1)] >= pad->size) {
+    return false;
+  }
+  if (!k.config.on(cfg::indexOnDisk)) return true;
+  const std::optional<platform::FileInfo> summary = platform::fileInfo(summaryFileName(session));
+  return summary && summary->size >= static_cast<std::uint64_t>(count) * summaryRecordSize;
 }
 
 }  // namespace
@@ -88,7 +105,7 @@ bool readIndex(Kavrik& k) {
   std::string stampLine;
   lines.readLine(stampLine, kEntryLineBuffer);
   const std::optional<int> count = readIndexEntries(lines, session);
-  if (!count) return false;
+  if (!count || !entriesFitFiles(k, *count)) return false;
   session.messageCount = *count;
   return true;
 }

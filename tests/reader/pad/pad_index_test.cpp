@@ -122,6 +122,16 @@ TEST(OpenPadIndex, RebuildsAnIndexThatNoLongerFits) {
       {"index file deleted",
        [](PadHarness& h, std::uint16_t) { std::filesystem::remove(h.dir.path() / "PADNAME.IDX"); }},
       {"empty index file", [](PadHarness& h, std::uint16_t) { h.dir.write("PADNAME.IDX", ""); }},
+      {"another pad's index, its last offset past this pad's end",
+       [](PadHarness& h, std::uint16_t stamp) {
+         const auto size = std::filesystem::file_size(h.dir.path() / "PADNAME");
+         h.dir.write("PADNAME.IDX",
+                     indexBytes(stamp, {10, 20, static_cast<std::uint32_t>(size)}, "111"));
+       }},
+      {"summary file cut short",
+       [](PadHarness& h, std::uint16_t) {
+         std::filesystem::resize_file(h.dir.path() / "PADNAME.NDX", 2 * summaryRecordSize + 10);
+       }},
       {"offset beyond 32 bits",
        [](PadHarness& h, std::uint16_t stamp) {
          h.dir.write("PADNAME.IDX", std::to_string(stamp) + "\n15\n14294967296\n");
