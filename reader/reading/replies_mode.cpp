@@ -186,7 +186,7 @@ std::optional<RepliesResult> RepliesMode::carryOut(const common::CommandWords& w
         killReply(k_, place_, target(words, wordCount));
         return std::nullopt;
       case Command::Os:
-        osCommand(k_);
+        osCommand(k_, repliesShellNotice);
         return std::nullopt;
     }
   }

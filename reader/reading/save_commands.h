@@ -4,6 +4,8 @@
 // the current message for the command to work on.
 #pragma once
 
+#include <string_view>
+
 #include "platform/dos_file.h"
 
 namespace kavrik {
@@ -19,7 +21,10 @@ void writeMessageToFile(Kavrik& k, platform::TextWriter& out);
 // They report only on the reading screen.
 void saveCommand(Kavrik& k, int wordCount);
 void splitCommand(Kavrik& k, int wordCount);
-void osCommand(Kavrik& k);
+// The line a shell starts under; replies mode's has no full stop.
+inline constexpr std::string_view readModeShellNotice = "Type EXIT to return to Kavrik.\n\n";
+inline constexpr std::string_view repliesShellNotice = "Type EXIT to return to Kavrik\n\n";
+void osCommand(Kavrik& k, std::string_view notice = readModeShellNotice);
 void commandCommand(Kavrik& k, int wordCount);
 
 // After a command that moved the pad: the header goes back to the current message for the

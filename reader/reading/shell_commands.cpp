@@ -38,10 +38,10 @@ void clearScreen(Kavrik& k);
 
 }  // namespace
 
-void osCommand(Kavrik& k) {
+void osCommand(Kavrik& k, std::string_view notice) {
   ReadingScreenKept kept(k);
   clearScreen(k);
-  k.screen().writeText("Type EXIT to return to Kavrik.\n\n");
+  k.screen().writeText(notice);
   // A line feed keeps its column; a shell that prints no new line of its own before its
   // prompt (as bash does) would otherwise start it in column 31.
   k.screen().writeText("\r");

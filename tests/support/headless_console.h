@@ -43,6 +43,7 @@ class HeadlessConsole final : public platform::Console {
   void suspend() override {
     ++suspends_;
     suspendColumn_ = screen().cursorColumn();
+    shownAtLastSuspend_ = screen().dump();
   }
   void resume() override {}
   int waitAfterChild(std::string_view text) override;
@@ -55,6 +56,8 @@ class HeadlessConsole final : public platform::Console {
   int suspends() const { return suspends_; }
   // Where the cursor stood when the terminal was last handed to a child.
   int suspendColumn() const { return suspendColumn_; }
+  // The screen as the last child program found it.
+  const std::string& shownAtLastSuspend() const { return shownAtLastSuspend_; }
   std::size_t keysLeft() const { return script_.size(); }
   // The screen as the last pause showed it, for notices that are gone once it ends.
   const std::string& shownAtLastPause() const { return shownAtLastPause_; }
@@ -80,6 +83,7 @@ class HeadlessConsole final : public platform::Console {
   long long emptyLooks_ = 0;  // looks at an empty script since the last key
   int suspends_ = 0;
   int suspendColumn_ = 0;
+  std::string shownAtLastSuspend_;
 };
 
 }  // namespace kavrik::test

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/reader/reading/read_mode_support.h"
+#include "tests/support/scoped_environment.h"
 
 namespace kavrik::test {
 namespace {
@@ -303,6 +304,17 @@ TEST(RepliesKill, DeletesTheFileAndItsRecordOnEveryPad) {
   kept.plantEnter(1);
   kept.runInReplies("kill 1\rn");
   EXPECT_TRUE(kept.replyExists(1));
+}
+
+TEST(RepliesMode, TheShellStartsUnderItsOwnLineWithoutAFullStop) {
+  RepliesHarness h;
+  h.dir.write("shell.sh", "#!/bin/sh\necho ran > ran.txt\n");
+  std::filesystem::permissions(h.dir.path() / "shell.sh", std::filesystem::perms::owner_all);
+  const ScopedEnvironmentValue shell("SHELL", h.dir.file("shell.sh").c_str());
+  h.runInReplies("os\r");
+  EXPECT_EQ(h.dir.read("ran.txt"), "ran\n");
+  const std::string& shown = h.console.shownAtLastSuspend();
+  EXPECT_EQ(shown.rfind("Type EXIT to return to Kavrik  ", 0), 0u) << shown;
 }
 
 }  // namespace

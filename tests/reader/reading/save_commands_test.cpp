@@ -320,6 +320,7 @@ TEST(OsCommand, RunsTheShellWithoutArgumentsAndPutsTheScreenBack) {
 
   osCommand(h.k);
   EXPECT_EQ(h.dir.read("ran.txt"), "0\n");
+  EXPECT_EQ(h.console.shownAtLastSuspend().rfind("Type EXIT to return to Kavrik.  ", 0), 0u);
   EXPECT_EQ(h.console.suspendColumn(), 1);  // the shell's prompt starts a line
   EXPECT_EQ(h.k.screen().dump(), screenBefore);
   EXPECT_EQ(h.k.screen().cursorRow(), 6);
