@@ -83,7 +83,9 @@ bool writeReplyMessages(Kavrik& k, std::string_view msgPath, std::string_view pa
     if (!replyOrEntry) {
       // A join or resign among the replies (the BBS is told of those by other means), or an
       // index in disorder: nothing is packed, and every reply file stays.
-      k.console.printLine("Error in .IDR file");
+      // On the reading screen, where the cursor stands: held for the user's terminal it
+      // would only turn up after the program has ended, run into the farewell.
+      k.screen().writeText("Error in .IDR file");
       messageBoxThenKey(k, "Error in .IDR file. Header mismatch");
       return false;
     }

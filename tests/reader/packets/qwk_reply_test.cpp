@@ -216,14 +216,20 @@ TEST_F(QwkReplyTest, BadInputIsReportedAndNoReplyIsLost) {
       const std::string index = dir.read("MYBBS.IDR");
       dir.write("MYBBS.IDR", index.substr(0, index.rfind("Cut\r\n")));
     }
+    h.k.screen().clearWindow();
     build(" ");
     EXPECT_TRUE(onScreen(c.shown));
     EXPECT_TRUE(dir.exists("UP/MYBBS.1"));
     EXPECT_EQ(dir.exists("UP/MYBBS.2"), c.cutShort);
     EXPECT_FALSE(dir.exists("UP/MYBBS.REP"));
+    // A broken index is also told on the screen, where the box before it left the cursor;
+    // the other failures only show their box.
+    const bool brokenIndex = std::string_view(c.shown).starts_with("Error in .IDR");
+    EXPECT_EQ(h.k.screen().rowText(1).starts_with("Error in .IDR file "), brokenIndex)
+        << h.k.screen().dump();
   }
-  // The join and the record cut short print it; the other failures only show their box.
-  EXPECT_EQ(h.console.printed(), "Error in .IDR fileError in .IDR file");
+  // Nothing is held back for the user's terminal, to turn up after the program has ended.
+  EXPECT_EQ(h.console.printed(), "");
 }
 
 TEST_F(QwkReplyTest, MissingFilesAreReported) {
