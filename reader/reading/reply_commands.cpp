@@ -24,7 +24,6 @@ void say(Kavrik& k, std::string_view text) {
 }
 
 constexpr int kMoveTargetChars = 28;
-constexpr int kSubjectChars = 39;
 constexpr std::string_view kNotMoved = "Message not moved.\n";
 constexpr std::string_view kAborted = "\nAborted.\n";
 
@@ -166,8 +165,10 @@ void modifyReply(Kavrik& k, const RepliesPlace& place, int n) {
     const ModifyLookup lookup = lookupModifyConference(k, place.padBase, record.conference, entry);
     if (lookup == ModifyLookup::Refused) return RecordAction::Refuse;
     std::string subject;
+    // The field takes what entry allowed: a shorter one would cut an old subject that
+    // the user only meant to keep.
     if (!compose::askLine(k, "\n          Subject of message: ", subject, record.subject,
-                          kSubjectChars) ||
+                          compose::kSubjectChars) ||
         subject.empty()) {
       say(k, kAborted);
       return RecordAction::Refuse;

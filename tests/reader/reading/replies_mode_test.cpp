@@ -271,6 +271,17 @@ TEST(RepliesModify, EndsWithoutChangeOnEscOrAnUnknownConference) {
   }
 }
 
+TEST(RepliesModify, EnterKeepsTheWholeSubjectThatEntryAllowed) {
+  RepliesHarness h;
+  h.dir.write("PADNAME.CNF", kConferenceFile);
+  h.editor("true\n");
+  const std::string subject = "Sixty characters are what the subject of a new message holds";
+  ASSERT_EQ(subject.size(), 60u);
+  h.plant(1, "** ENTER", "General", "Bob", subject, 'n');
+  h.runInReplies("mod 1\r\r\r");
+  EXPECT_EQ(h.index(), h.record("** ENTER", "General", 1, "Bob", subject, 'N'));
+}
+
 TEST(RepliesModify, APublicOnlyConferenceWritesNWithoutAQuestion) {
   RepliesHarness h;
   h.dir.write("PADNAME.CNF", kConferenceFile);
