@@ -248,9 +248,9 @@ bool checkOldReturnPacket(Kavrik& k, bool newSession) {
     if (answer != OldPacketAnswer::Analyze) return answer == OldPacketAnswer::Deleted;
   }
   const std::string first(platform::baseName(packets.front()));
-  const int analysed = analyseOldReturn(k, first, k.session.omenId, uploadDir);
+  const AnalysisResult analysed = analyseOldReturn(k, first, k.session.omenId, uploadDir);
   clearRows(k, 4);
-  if (analysed == 0) return true;
+  if (analysed == AnalysisResult::Analysed) return true;
   // The analysis may have unpacked or removed files of its own.
   packets = returnPackets(k);
   return askAfterFailedAnalysis(k, "Return packet analysis failed", newSession, packets);
@@ -265,9 +265,9 @@ bool checkOldReplyPacket(Kavrik& k, bool newSession) {
     const OldPacketAnswer answer = askAboutOldPacket(k, "Old replypacket exist", {packet});
     if (answer != OldPacketAnswer::Analyze) return answer == OldPacketAnswer::Deleted;
   }
-  const int analysed = analyseOldReplyPacket(k, k.session.padBase, uploadDir);
+  const AnalysisResult analysed = analyseOldReplyPacket(k, k.session.padBase, uploadDir);
   clearRows(k, 4);
-  if (analysed == 0) return true;
+  if (analysed == AnalysisResult::Analysed) return true;
   return askAfterFailedAnalysis(k, "Replypacket analysis failed", newSession, {packet});
 }
 
