@@ -177,8 +177,11 @@ QwkHeadersSection QwkHeadersFile::readSection() {
     }
     lineStart = endsLine(piece_);
   }
+  // In place: a copy would cost an allocation per field and message.
   for (std::string* field : {&section.subject, &section.to, &section.sender}) {
-    *field = std::string(trimmed(*field));
+    const std::string_view kept = trimmed(*field);
+    field->resize(static_cast<std::size_t>(kept.data() - field->data()) + kept.size());
+    field->erase(0, static_cast<std::size_t>(kept.data() - field->data()));
   }
   return section;
 }
