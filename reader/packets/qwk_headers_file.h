@@ -42,8 +42,9 @@ class QwkHeadersFile {
  private:
   // Where the first section named headerOffset lies among those passed.
   std::optional<std::uint64_t> passed(std::uint64_t headerOffset) const;
-  // Reads on from the frontier up to the name line of headerOffset, leaving the reader just
-  // past that line's first piece; false at the end of the file, when the list is complete.
+  // Reads on from the frontier up to the name line of headerOffset (without one, to the
+  // end), leaving the reader just past that line's first piece; false at the end of the
+  // file, where the list is complete.
   bool readUpTo(std::optional<std::uint64_t> headerOffset);
   // The next piece into piece_; false at the end of the file. A piece beyond the frontier
   // moves it, and lists the section it names.
