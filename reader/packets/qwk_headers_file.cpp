@@ -67,8 +67,11 @@ void appendCapped(std::string& value, std::string_view more) {
 // "Key = value".
 std::string* keyField(std::string_view line, QwkHeadersSection& section, bool& utf8Line,
                       std::string_view& value) {
-  const std::size_t separator = line.find_first_of(":=");
-  if (separator == std::string_view::npos) return nullptr;
+  // Not find_first_of, which searches the two separators once for every character.
+  const auto colonOrEquals =
+      std::ranges::find_if(line, [](char c) { return c == ':' || c == '='; });
+  if (colonOrEquals == line.end()) return nullptr;
+  const auto separator = static_cast<std::size_t>(colonOrEquals - line.begin());
   const std::string_view key = trimmed(line.substr(0, separator));
   value = trimmed(line.substr(separator + 1));
   const auto is = [&](std::string_view name) {
