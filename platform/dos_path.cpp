@@ -14,6 +14,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/file_name.h"
+
 namespace platform {
 
 namespace {
@@ -265,10 +267,9 @@ bool matchesPart(std::string_view mask, std::string_view part) {
 }
 
 void splitAtLastDot(std::string_view name, std::string_view& part, std::string_view& extension) {
-  const std::size_t dot = name.rfind('.');
-  const bool hasDot = dot != std::string_view::npos;
-  part = hasDot ? name.substr(0, dot) : name;
-  extension = hasDot ? name.substr(dot + 1) : std::string_view();
+  part = namePartOf(name);
+  extension = extensionOf(name);
+  if (!extension.empty()) extension.remove_prefix(1);
 }
 
 FileInfo makeInfo(std::string name, const struct stat& status) {

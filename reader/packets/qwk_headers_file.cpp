@@ -67,8 +67,11 @@ void appendCapped(std::string& value, std::string_view more) {
 // "Key = value".
 std::string* keyField(std::string_view line, QwkHeadersSection& section, bool& utf8Line,
                       std::string_view& value) {
-  const std::size_t separator = line.find_first_of(":=");
-  if (separator == std::string_view::npos) return nullptr;
+  // Not find_first_of, which searches the two separators once for every character.
+  const auto colonOrEquals =
+      std::ranges::find_if(line, [](char c) { return c == ':' || c == '='; });
+  if (colonOrEquals == line.end()) return nullptr;
+  const auto separator = static_cast<std::size_t>(colonOrEquals - line.begin());
   const std::string_view key = trimmed(line.substr(0, separator));
   value = trimmed(line.substr(separator + 1));
   const auto is = [&](std::string_view name) {
@@ -85,48 +88,78 @@ std::string* keyField(std::string_view line, QwkHeadersSection& section, bool& u
 
 QwkHeadersFile::QwkHeadersFile(std::string_view name)
     : file_(platform::openFile(name, "rb")),
-      lines_(file_.get(), platform::LineReader::Mode::Binary) {
-  if (!file_) return;
-  std::string piece;
-  bool lineStart = true;
-  for (std::uint64_t at = lines_.tell(); lines_.readLine(piece, kPiece); at = lines_.tell()) {
-    if (lineStart) {
-      if (const std::optional<std::uint64_t> offset = sectionOffset(piece)) {
-        sections_.emplace_back(*offset, at);
-      }
-    }
-    lineStart = endsLine(piece);
-  }
-  const auto byOffset = [](const auto& a, const auto& b) { return a.first < b.first; };
-  // BBSes write the sections in the order of their messages; sorting is for the others.
-  if (!std::is_sorted(sections_.begin(), sections_.end(), byOffset)) {
-    std::stable_sort(sections_.begin(), sections_.end(), byOffset);
-  }
-  sections_.erase(std::unique(sections_.begin(), sections_.end(),
-                              [](const auto& a, const auto& b) { return a.first == b.first; }),
-                  sections_.end());
-}
+      lines_(file_.get(), platform::LineReader::Mode::Binary) {}
 
 std::optional<QwkHeadersSection> QwkHeadersFile::section(std::uint64_t headerOffset) {
+  if (!file_) return std::nullopt;
+  // Once sections came out of order, the one asked for may lie anywhere behind: the file
+  // is listed to its end and the list sorted, after which every section is one seek away.
+  if (!inOrder_ && !complete_) readUpTo(std::nullopt);
+  if (const std::optional<std::uint64_t> at = passed(headerOffset)) {
+    // The section that ended the last one read needs no seek: its name line was just read.
+    if (*at != heldName_ && (!lines_.seek(*at) || !readPiece(true))) return std::nullopt;
+    return readSection();
+  }
+  if (complete_ || !readUpTo(headerOffset)) return std::nullopt;
+  return readSection();
+}
+
+std::optional<std::uint64_t> QwkHeadersFile::passed(std::uint64_t headerOffset) const {
+  // In the order of the file, of sections named twice the first comes first; the sort
+  // that follows a complete listing keeps it so.
   const auto found = std::lower_bound(
       sections_.begin(), sections_.end(), headerOffset,
       [](const auto& entry, std::uint64_t offset) { return entry.first < offset; });
   if (found == sections_.end() || found->first != headerOffset) return std::nullopt;
-  if (!lines_.seek(found->second)) return std::nullopt;
+  return found->second;
+}
 
-  QwkHeadersSection section;
-  std::string piece;
-  // The name line, however long.
-  while (lines_.readLine(piece, kPiece) && !endsLine(piece)) {
+bool QwkHeadersFile::readUpTo(std::optional<std::uint64_t> headerOffset) {
+  // A file that cannot be read on ends there.
+  const bool atFrontier = lines_.tell() == frontier_ || lines_.seek(frontier_);
+  for (bool lineStart = frontierLineStart_; atFrontier; lineStart = endsLine(piece_)) {
+    const std::size_t listed = sections_.size();
+    if (!readPiece(lineStart)) break;
+    if (headerOffset && sections_.size() > listed && sections_.back().first == *headerOffset) {
+      return true;
+    }
   }
+  complete_ = true;
+  const auto byOffset = [](const auto& a, const auto& b) { return a.first < b.first; };
+  if (!inOrder_) std::stable_sort(sections_.begin(), sections_.end(), byOffset);
+  return false;
+}
+
+bool QwkHeadersFile::readPiece(bool lineStart) {
+  heldName_ = kNoPosition;
+  const std::uint64_t at = lines_.tell();
+  if (!lines_.readLine(piece_, kPiece)) return false;
+  if (at < frontier_) return true;
+  if (lineStart) {
+    if (const std::optional<std::uint64_t> offset = sectionOffset(piece_)) {
+      if (!sections_.empty() && *offset < sections_.back().first) inOrder_ = false;
+      sections_.emplace_back(*offset, at);
+    }
+  }
+  frontier_ = lines_.tell();
+  frontierLineStart_ = endsLine(piece_);
+  return true;
+}
+
+QwkHeadersSection QwkHeadersFile::readSection() {
+  QwkHeadersSection section;
+  bool lineStart = endsLine(piece_);
+  // The rest of the name line, however long.
+  while (!lineStart && readPiece(false)) lineStart = endsLine(piece_);
   std::string* value = nullptr;  // the field the current line goes on
-  bool lineStart = true;
-  for (std::uint64_t read = 0; read < kSectionLimit && lines_.readLine(piece, kPiece);
-       read += piece.size()) {
-    const std::string_view line = withoutLineEnd(piece);
+  for (std::uint64_t read = 0; read < kSectionLimit; read += piece_.size()) {
+    const std::uint64_t at = lines_.tell();
+    if (!readPiece(lineStart)) break;
+    const std::string_view line = withoutLineEnd(piece_);
     if (!lineStart) {
       if (value) appendCapped(*value, line);
     } else if (!line.empty() && line.front() == '[') {
+      heldName_ = at;
       break;
     } else if (!line.empty() && isBlank(line.front())) {
       // A continuation line goes on the value above it.
@@ -145,10 +178,13 @@ std::optional<QwkHeadersSection> QwkHeadersFile::section(std::uint64_t headerOff
         appendCapped(*value, start);
       }
     }
-    lineStart = endsLine(piece);
+    lineStart = endsLine(piece_);
   }
+  // In place: a copy would cost an allocation per field and message.
   for (std::string* field : {&section.subject, &section.to, &section.sender}) {
-    *field = std::string(trimmed(*field));
+    const std::string_view kept = trimmed(*field);
+    field->resize(static_cast<std::size_t>(kept.data() - field->data()) + kept.size());
+    field->erase(0, static_cast<std::size_t>(kept.data() - field->data()));
   }
   return section;
 }

@@ -13,6 +13,7 @@
 #include "common/qwk_conference_file.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
+#include "platform/file_name.h"
 #include "reader/kavrik.h"
 #include "reader/packets/qwk_block_survey.h"
 #include "reader/packets/qwk_control_file.h"
@@ -60,8 +61,7 @@ void removeFiles(const std::vector<std::string>& names) {
 
 // The conference number of an index file name, or nothing when the name is not one.
 std::optional<std::uint32_t> conferenceNumber(std::string_view fileName) {
-  const std::size_t dot = fileName.rfind('.');
-  const std::string_view namePart = fileName.substr(0, dot);
+  const std::string_view namePart = platform::namePartOf(fileName);
   if (namePart.size() < kMinConferenceDigits || namePart.size() > kMaxConferenceDigits) {
     return std::nullopt;
   }
@@ -89,7 +89,7 @@ void removePlantedLink(std::string_view padName) {
 // (The .NDX may be a conference index file of this very packet, so it is left to the
 // index build, which writes it again.)
 void forgetOldIndex(std::string_view padName) {
-  platform::removeFile(std::string(padName.substr(0, padName.rfind('.'))) + ".IDX");
+  platform::removeFile(std::string(platform::namePartOf(padName)) + ".IDX");
 }
 
 bool contains(std::string_view text, char c) {
@@ -127,7 +127,7 @@ std::string renameReason(int error) {
 // The note that the reply packet reads: written when this packet showed that its BBS reads
 // QWKE lines, and gone when it did not, whatever an earlier packet showed.
 void noteQwkeReader(std::string_view padName, bool readsQwke) {
-  const std::string note = qwkeNoteName(padName.substr(0, padName.rfind('.')));
+  const std::string note = qwkeNoteName(platform::namePartOf(padName));
   if (!readsQwke) {
     platform::removeFile(note);
     return;
@@ -340,7 +340,7 @@ class ConferenceCopier {
 // Steps 6 and 7 after the messages: the conference file when there is none, and
 // CONTROL.DAT kept under the pad's name.
 QwkImportResult keepControlFile(Kavrik& k, QwkControlFile& control, std::string_view padName) {
-  const std::string_view padBase = padName.substr(0, padName.rfind('.'));
+  const std::string_view padBase = platform::namePartOf(padName);
   const std::string cnfName = std::string(padBase) + ".CNF";
   if (!platform::fileExists(cnfName)) {
     const auto written = common::writeQwkConferenceFile(platform::hostPath(qwkControlName),

@@ -2,12 +2,12 @@
 
 #include "common/text_conversions.h"
 #include "platform/dos_path.h"
+#include "platform/file_name.h"
 
 namespace kavrik {
 
 std::string padBaseNameOf(std::string_view padFileName) {
-  const std::string_view name = platform::baseName(padFileName);
-  return common::upperCase(name.substr(0, name.rfind('.')));
+  return common::upperCase(platform::namePartOf(platform::baseName(padFileName)));
 }
 
 bool PadReader::open(std::string_view name, platform::LineReader::Mode mode) {

@@ -9,6 +9,7 @@
 #include "common/conference_file.h"
 #include "common/text_conversions.h"
 #include "platform/dos_path.h"
+#include "platform/file_name.h"
 #include "platform/private_directory.h"
 #include "reader/config/data_files.h"
 #include "reader/packets/qwke_lines.h"
@@ -43,8 +44,6 @@ bool isKavriksOwnFile(std::string_view upperName, std::string_view upperPadBase)
 bool isUsersFileWhenThere(std::string_view upperName, std::string_view upperPadBase);
 bool isIndexFileOfPad(std::string_view upperName, std::string_view upperPadBase);
 bool isOmenFileOfAnotherPacket(std::string_view upperName, std::string_view upperPadBase);
-std::string_view extensionOf(std::string_view name);
-std::string_view namePartOf(std::string_view name);
 
 }  // namespace
 
@@ -138,7 +137,7 @@ bool isSignatureFile(const ConfigRecord& config, std::string_view name) {
 // files of a pad, and the reply files of this packet's pad (when an old return packet is unpacked
 // in the upload directory, where they hold the replies' only copy).
 bool isKavriksOwnFile(std::string_view upperName, std::string_view upperPadBase) {
-  const std::string_view extension = extensionOf(upperName);
+  const std::string_view extension = platform::extensionOf(upperName);
   if (std::ranges::find(kOwnExtensions, extension) != kOwnExtensions.end()) return true;
   if (upperName == kEditorFileName || upperName == common::kMembershipTempName) return true;
   if (isDataFileName(upperName)) return true;
@@ -152,7 +151,7 @@ bool isKavriksOwnFile(std::string_view upperName, std::string_view upperPadBase)
 // packet's own base is what a packet is for and replaces the old one; a file without
 // extension that no index names is no pad yet, and may be a file each packet brings anew.
 bool isUsersFileWhenThere(std::string_view upperName, std::string_view upperPadBase) {
-  const std::string_view extension = extensionOf(upperName);
+  const std::string_view extension = platform::extensionOf(upperName);
   if (extension == ".CNF") return true;
   if (extension.empty()) {
     const std::string name(upperName);
@@ -166,9 +165,9 @@ bool isUsersFileWhenThere(std::string_view upperName, std::string_view upperPadB
 // PADBASE.IDX and .NDX carry read flags and offsets: those of the pad this packet becomes,
 // and those of any pad already here (a GRAB pad, a converted QWK pad, an OMEN message file).
 bool isIndexFileOfPad(std::string_view upperName, std::string_view upperPadBase) {
-  const std::string_view extension = extensionOf(upperName);
+  const std::string_view extension = platform::extensionOf(upperName);
   if (extension != ".IDX" && extension != ".NDX") return false;
-  const std::string base(namePartOf(upperName));
+  const std::string base(platform::namePartOf(upperName));
   if (base == upperPadBase) return true;
   if (platform::fileExists(base) || platform::fileExists(base + ".QWP")) return true;
   return base.starts_with("NEWMSG") && platform::fileExists(base + ".TXT");
@@ -180,8 +179,8 @@ bool isOmenFileOfAnotherPacket(std::string_view upperName, std::string_view uppe
   constexpr std::string_view kMessageFile = "NEWMSG";
   const std::string_view ownId =
       upperPadBase.starts_with(kMessageFile) ? upperPadBase.substr(kMessageFile.size()) : "";
-  const std::string_view extension = extensionOf(upperName);
-  const std::string_view namePart = namePartOf(upperName);
+  const std::string_view extension = platform::extensionOf(upperName);
+  const std::string_view namePart = platform::namePartOf(upperName);
   for (const std::string_view prefix : {"NEWMSG", "BNAMES", "SYSTEM"}) {
     if (!namePart.starts_with(prefix) || extension != (prefix == kMessageFile ? ".TXT" : ".BBS")) {
       continue;
@@ -189,15 +188,6 @@ bool isOmenFileOfAnotherPacket(std::string_view upperName, std::string_view uppe
     return ownId.empty() || namePart.substr(prefix.size()) != ownId;
   }
   return false;
-}
-
-std::string_view extensionOf(std::string_view name) {
-  const std::size_t dot = name.rfind('.');
-  return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
-}
-
-std::string_view namePartOf(std::string_view name) {
-  return name.substr(0, name.rfind('.'));
 }
 
 }  // namespace

@@ -14,12 +14,12 @@
 
 namespace kavrik::analysis {
 
-int fail(Kavrik& k, std::string_view text) {
+AnalysisResult fail(Kavrik& k, std::string_view text) {
   messageBoxThenKey(k, text);
-  return 1;
+  return AnalysisResult::Failed;
 }
 
-int failCutShort(Kavrik& k, std::size_t message, std::string_view fileName) {
+AnalysisResult failCutShort(Kavrik& k, std::size_t message, std::string_view fileName) {
   return fail(
       k, "Message " + std::to_string(message) + " in " + std::string(fileName) + " is cut short");
 }

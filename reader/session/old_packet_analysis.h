@@ -1,8 +1,7 @@
 // Taking up a return packet that an earlier session built but never sent: the packet is
 // unpacked in the upload directory and its replies become reply files and a reply index
 // again, to be read, changed and sent in this session. Each reports its own problems in a
-// message box and tells the caller 0 for success, anything else for failure; after a
-// failure whatever was done stays, and the packet too.
+// message box; after a failure whatever was done stays, and the packet too.
 #pragma once
 
 #include <cstddef>
@@ -13,22 +12,30 @@ namespace kavrik {
 
 struct Kavrik;
 
+enum class AnalysisResult {
+  Analysed,  // the replies are reply files and a reply index again; the packet is gone
+  Failed,    // reported to the user already
+};
+
 // An OMEN RETURNxy.* archive (its bare name in uploadDir).
-int analyseOldReturn(Kavrik& k, std::string_view returnFile, std::string_view omenId,
-                     std::string_view uploadDir);
+[[nodiscard]] AnalysisResult analyseOldReturn(Kavrik& k, std::string_view returnFile,
+                                              std::string_view omenId, std::string_view uploadDir);
 
 // A QWK reply packet PADBASE.REP in uploadDir.
-int analyseOldReplyPacket(Kavrik& k, std::string_view padBase, std::string_view uploadDir);
+[[nodiscard]] AnalysisResult analyseOldReplyPacket(Kavrik& k, std::string_view padBase,
+                                                   std::string_view uploadDir);
 
 namespace analysis {
 
-// The box, then "Press any key to continue..." and a key; gives 1 for the caller to return.
-int fail(Kavrik& k, std::string_view text);
+// The box, then "Press any key to continue..." and a key; gives Failed for the caller to
+// return.
+[[nodiscard]] AnalysisResult fail(Kavrik& k, std::string_view text);
 
 // A message of the packet that ends before its header or text does: "Message n in FILE is
-// cut short", after a key; gives 1. Where the next message would begin is unknown then, so
+// cut short", after a key; gives Failed. Where the next message would begin is unknown then, so
 // the analysis stops and the packet stays for another try.
-int failCutShort(Kavrik& k, std::size_t message, std::string_view fileName);
+[[nodiscard]] AnalysisResult failCutShort(Kavrik& k, std::size_t message,
+                                          std::string_view fileName);
 
 // Unpacks an old packet in the current directory; false (nothing unpacked) for a file
 // that is no archive, which the unpacker would otherwise copy as a pad.

@@ -142,7 +142,8 @@ bool isPrivateStatus(char status) {
 
 }  // namespace
 
-int analyseOldReplyPacket(Kavrik& k, std::string_view padBase, std::string_view uploadDir) {
+AnalysisResult analyseOldReplyPacket(Kavrik& k, std::string_view padBase,
+                                     std::string_view uploadDir) {
   messageBox(k, "Analyzing old replypacket");
   showStatus(k, "Please wait...");
   analysis::InUploadDirectory inUpload(uploadDir);
@@ -216,7 +217,7 @@ int analyseOldReplyPacket(Kavrik& k, std::string_view padBase, std::string_view 
   }
   platform::removeFile(messagesName);
   platform::removeFile(packet);
-  return 0;
+  return AnalysisResult::Analysed;
 }
 
 }  // namespace kavrik

@@ -65,8 +65,8 @@ NameLookup conferenceName(const std::string& namesPath, int number, std::string&
 
 }  // namespace
 
-int analyseOldReturn(Kavrik& k, std::string_view returnFile, std::string_view omenId,
-                     std::string_view uploadDir) {
+AnalysisResult analyseOldReturn(Kavrik& k, std::string_view returnFile, std::string_view omenId,
+                                std::string_view uploadDir) {
   messageBox(k, "Analyzing old return packet");
   showStatus(k, "Please wait...");
   const std::string id(omenId);
@@ -151,7 +151,7 @@ int analyseOldReturn(Kavrik& k, std::string_view returnFile, std::string_view om
     platform::removeFile(file.name);
   }
   platform::removeFile(headerName);
-  return 0;
+  return AnalysisResult::Analysed;
 }
 
 }  // namespace kavrik

@@ -5,6 +5,7 @@
 
 #include "common/text_conversions.h"
 #include "platform/dos_path.h"
+#include "platform/file_name.h"
 #include "reader/kavrik.h"
 #include "reader/pad/pad_index.h"
 #include "reader/session/old_packet_analysis.h"
@@ -54,8 +55,6 @@ std::vector<std::string> uploadFiles(const Kavrik& k, std::string_view mask);
 std::vector<std::string> returnPackets(const Kavrik& k);
 std::vector<std::string> replyFiles(const Kavrik& k);
 bool hasDigitsOnly(std::string_view text);
-std::string_view namePart(std::string_view name);
-std::string_view extension(std::string_view name);
 bool startsWith(std::string_view text, std::string_view prefix);
 
 }  // namespace
@@ -72,7 +71,7 @@ bool startNewSession(Kavrik& k) {
 bool startNewSessionOn(Kavrik& k, std::string_view directory, std::string_view fileName) {
   SessionState& session = k.session;
   const std::string name = common::upperCase(fileName);
-  session.padBase = std::string(namePart(name));
+  session.padBase = std::string(platform::namePartOf(name));
   session.padFile = session.padBase;
 
   std::string omenId;
@@ -107,13 +106,13 @@ bool continueSession(Kavrik& k) {
 
   clearPickerArea(k);
   const std::string name = common::upperCase(picked);
-  session.padBase = std::string(namePart(name));
+  session.padBase = std::string(platform::namePartOf(name));
   session.padFile = name;
 
-  if (extension(name) == ".QWP") {
+  if (platform::extensionOf(name) == ".QWP") {
     transientNotice(k, 7, 400, "QWK/GRAB enabled");
     session.isQwk = true;
-  } else if (startsWith(name, "NEWMSG") && extension(name) == ".TXT") {
+  } else if (startsWith(name, "NEWMSG") && platform::extensionOf(name) == ".TXT") {
     // Only the message file is OMEN: a GRAB pad (no extension) may well be named NEWMSGS.
     k.screen().setCursorShape(platform::CursorShape::Hidden);
     transientNotice(k, 12, 800, "OMEN enabled");
@@ -139,7 +138,7 @@ bool openPad(Kavrik& k) {
 }
 
 bool isQwkPacketName(std::string_view name) {
-  return startsWith(common::upperCase(extension(name)), ".QW");
+  return startsWith(common::upperCase(platform::extensionOf(name)), ".QW");
 }
 
 OmenName omenIdOfPacket(std::string_view name, std::string& omenId) {
@@ -169,7 +168,7 @@ bool askAboutOldQwkFiles(Kavrik& k) {
                   platform::fileExists("TOREADER.EXT");
   std::vector<std::string> conferenceIndexes;
   for (const platform::FileInfo& file : platform::findFiles(".", "*.NDX")) {
-    if (hasDigitsOnly(namePart(file.name))) conferenceIndexes.push_back(file.name);
+    if (hasDigitsOnly(platform::namePartOf(file.name))) conferenceIndexes.push_back(file.name);
   }
   oldFiles = oldFiles || !conferenceIndexes.empty();
   if (!oldFiles) return true;
@@ -248,9 +247,9 @@ bool checkOldReturnPacket(Kavrik& k, bool newSession) {
     if (answer != OldPacketAnswer::Analyze) return answer == OldPacketAnswer::Deleted;
   }
   const std::string first(platform::baseName(packets.front()));
-  const int analysed = analyseOldReturn(k, first, k.session.omenId, uploadDir);
+  const AnalysisResult analysed = analyseOldReturn(k, first, k.session.omenId, uploadDir);
   clearRows(k, 4);
-  if (analysed == 0) return true;
+  if (analysed == AnalysisResult::Analysed) return true;
   // The analysis may have unpacked or removed files of its own.
   packets = returnPackets(k);
   return askAfterFailedAnalysis(k, "Return packet analysis failed", newSession, packets);
@@ -265,9 +264,9 @@ bool checkOldReplyPacket(Kavrik& k, bool newSession) {
     const OldPacketAnswer answer = askAboutOldPacket(k, "Old replypacket exist", {packet});
     if (answer != OldPacketAnswer::Analyze) return answer == OldPacketAnswer::Deleted;
   }
-  const int analysed = analyseOldReplyPacket(k, k.session.padBase, uploadDir);
+  const AnalysisResult analysed = analyseOldReplyPacket(k, k.session.padBase, uploadDir);
   clearRows(k, 4);
-  if (analysed == 0) return true;
+  if (analysed == AnalysisResult::Analysed) return true;
   return askAfterFailedAnalysis(k, "Replypacket analysis failed", newSession, {packet});
 }
 
@@ -390,7 +389,8 @@ std::vector<std::string> returnPackets(const Kavrik& k) {
   const std::string name = "RETURN" + common::upperCase(k.session.omenId);
   std::vector<std::string> packets;
   for (const std::string& path : uploadFiles(k, name + ".*")) {
-    if (common::upperCase(namePart(platform::baseName(path))) == name) packets.push_back(path);
+    if (common::upperCase(platform::namePartOf(platform::baseName(path))) == name)
+      packets.push_back(path);
   }
   return packets;
 }
@@ -409,17 +409,6 @@ bool hasDigitsOnly(std::string_view text) {
     if (c < '0' || c > '9') return false;
   }
   return true;
-}
-
-// The name without its extension, and the extension with its dot; the extension is what
-// follows the last dot, as in every file search.
-std::string_view namePart(std::string_view name) {
-  return name.substr(0, name.rfind('.'));
-}
-
-std::string_view extension(std::string_view name) {
-  const std::size_t dot = name.rfind('.');
-  return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
 }
 
 bool startsWith(std::string_view text, std::string_view prefix) {

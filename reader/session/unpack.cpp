@@ -7,6 +7,7 @@
 #include "common/text_conversions.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
+#include "platform/file_name.h"
 #include "platform/replace_file.h"
 #include "reader/kavrik.h"
 #include "reader/session/archive_unpack.h"
@@ -136,8 +137,7 @@ std::string unpackCommand(const Kavrik& k, ArchiveKind kind) {
 
 // The name part of the packet path without its extension.
 std::string padNameOf(std::string_view packetPath) {
-  const std::string_view name = platform::baseName(packetPath);
-  return std::string(name.substr(0, name.rfind('.')));
+  return std::string(platform::namePartOf(platform::baseName(packetPath)));
 }
 
 std::string absoluteHostPath(std::string_view dosPath) {

@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/dos_path.h"
+#include "platform/file_name.h"
 #include "platform/host.h"
 #include "platform/screen.h"
 #include "reader/ui/colors.h"
@@ -113,12 +114,8 @@ SortKey sortKey(const platform::FileInfo& file, int sortMethod) {
   SortKey key;
   switch (sortMethod) {
     case 1: {
-      const std::size_t dot = file.name.rfind('.');
-      if (dot == std::string::npos) {
-        key.text = "." + file.name;
-      } else {
-        key.text = file.name.substr(dot) + "." + file.name.substr(0, dot);
-      }
+      key.text = std::string(platform::extensionOf(file.name)) + "." +
+                 std::string(platform::namePartOf(file.name));
       break;
     }
     case 2: {

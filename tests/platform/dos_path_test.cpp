@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "platform/file_name.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -74,6 +75,19 @@ TEST(PathNames, JoinAndBaseName) {
   EXPECT_EQ(platform::baseName("C:FILE"), "FILE");
   EXPECT_EQ(platform::baseName("plain"), "plain");
   EXPECT_EQ(platform::baseName("dir/"), "");
+}
+
+// The extension is what follows the last dot, as in every file search.
+TEST(PathNames, NamePartAndExtension) {
+  struct Case {
+    std::string_view name, part, extension;
+  };
+  for (const Case& c :
+       {Case{"MYBBS.QWK", "MYBBS", ".QWK"}, Case{"NEWMSGS", "NEWMSGS", ""},
+        Case{"A.B.TXT", "A.B", ".TXT"}, Case{"NAME.", "NAME", "."}, Case{".CFG", "", ".CFG"}}) {
+    EXPECT_EQ(platform::namePartOf(c.name), c.part) << c.name;
+    EXPECT_EQ(platform::extensionOf(c.name), c.extension) << c.name;
+  }
 }
 
 TEST(FileLookup, ExistsAndRemoveIgnoreCase) {

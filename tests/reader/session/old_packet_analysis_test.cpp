@@ -66,8 +66,8 @@ struct OldPacketAnalysis : SessionScenario {
     for (const std::string& f : files) list += " " + f;
     makeArchive("zip -q ../UP/RETURN12.ZIP" + list);
   }
-  int qwk() { return analyseOldReplyPacket(h.k, "MYBBS", "UP"); }
-  int omen() { return analyseOldReturn(h.k, "RETURN12.ZIP", "12", "UP"); }
+  AnalysisResult qwk() { return analyseOldReplyPacket(h.k, "MYBBS", "UP"); }
+  AnalysisResult omen() { return analyseOldReturn(h.k, "RETURN12.ZIP", "12", "UP"); }
   std::string up(int n, std::string_view base = "MYBBS") const {
     return platform::joinPath("UP", std::string(base) + "." + std::to_string(n));
   }
@@ -81,7 +81,7 @@ TEST_F(OldPacketAnalysis, QwkRepliesComeBackAsReplyFilesAndIndex) {
       {'+', 7, "Abcdefghijklmnopqrstuvwxy", "Re: Welcome", "345", "Hi,\nthere.\n"},
       {' ', 0, "All", "News", "", longText},
   });
-  EXPECT_EQ(qwk(), 0);
+  EXPECT_EQ(qwk(), AnalysisResult::Analysed);
   EXPECT_EQ(dir.read("MYBBS.IDR"), "** REPLY\nLocal Chat\n" + up(1) +
                                        "\n345 Abcdefghijklmnopqrstuvwxy\nRe: Welcome\ny\n" +
                                        "** ENTER\nGeneral\n" + up(2) + "\nAll\nNews\nn\n");
@@ -102,7 +102,7 @@ TEST_F(OldPacketAnalysis, QwkeLinesComeBackIntoTheIndex) {
   const std::string subject = "A subject of exactly forty characters...";
   packQwk({{' ', 0, receiver.substr(0, 25), subject.substr(0, 25), "",
             "To: " + receiver + "\nSubject: " + subject + "\nHello.\n"}});
-  EXPECT_EQ(qwk(), 0);
+  EXPECT_EQ(qwk(), AnalysisResult::Analysed);
   EXPECT_EQ(dir.read("MYBBS.IDR"),
             "** ENTER\nGeneral\n" + up(1) + "\n" + receiver + "\n" + subject + "\nn\n");
   EXPECT_EQ(dir.read("UP/MYBBS.1"), "Hello.\n\n\n");
@@ -142,7 +142,7 @@ TEST_F(OldPacketAnalysis, QwkFailuresAreReportedAndKeepThePacket) {
     dir.write("MYBBS.IDR", "the index of before");
     packQwk(c.replies, c.tail);
     h.console.type(" ");
-    EXPECT_EQ(qwk(), 1);
+    EXPECT_EQ(qwk(), AnalysisResult::Failed);
     EXPECT_TRUE(onScreen(c.shown)) << h.console.screen().dump();
     EXPECT_EQ(h.console.keysLeft(), 0u);
     EXPECT_TRUE(dir.exists("UP/MYBBS.REP"));
@@ -161,7 +161,7 @@ TEST_F(OldPacketAnalysis, AnotherReadersReplyPacketComesBackAsItWasWritten) {
   const std::filesystem::path fixtures = std::filesystem::path(KAVRIK_FIXTURES) / "replies";
   std::filesystem::copy_file(fixtures / "DEMO.CTL", dir.path() / "DEMO.CTL");
   std::filesystem::copy_file(fixtures / "DEMO.REP", dir.path() / "UP" / "DEMO.REP");
-  EXPECT_EQ(analyseOldReplyPacket(h.k, "DEMO", "UP"), 0);
+  EXPECT_EQ(analyseOldReplyPacket(h.k, "DEMO", "UP"), AnalysisResult::Analysed);
 
   const auto path = [&](int n) { return up(n, "DEMO"); };
   EXPECT_EQ(dir.read("DEMO.IDR"),
@@ -198,7 +198,7 @@ TEST_F(OldPacketAnalysis, AReplyFileInTheWayIsNeverReplaced) {
   dir.write("UP/MYBBS.1", "mine");
   packQwk({{' ', 0, "All", "S", "", "x\n"}});
   h.console.type(" ");
-  EXPECT_EQ(qwk(), 1);
+  EXPECT_EQ(qwk(), AnalysisResult::Failed);
   EXPECT_TRUE(onScreen("Could not open " + up(1) + " for writing"));
   EXPECT_EQ(dir.read("UP/MYBBS.1"), "mine");
 }
@@ -213,9 +213,9 @@ TEST_F(OldPacketAnalysis, AnArchiveWithoutThePacketsFilesCostsNoIndex) {
   makeArchive("zip -q ../UP/MYBBS.REP OTHER.TXT");
   makeArchive("zip -q ../UP/RETURN12.ZIP OTHER.TXT");
   h.console.type("  ");
-  EXPECT_EQ(qwk(), 1);
+  EXPECT_EQ(qwk(), AnalysisResult::Failed);
   EXPECT_TRUE(onScreen("Could not open MYBBS.MSG for reading"));
-  EXPECT_EQ(omen(), 1);
+  EXPECT_EQ(omen(), AnalysisResult::Failed);
   EXPECT_TRUE(onScreen("Could not open HEADER12.BBS for reading"));
   EXPECT_EQ(dir.read("MYBBS.IDR"), "qwk index");
   EXPECT_EQ(dir.read("NEWMSG12.IDR"), "omen index");
@@ -226,7 +226,7 @@ TEST_F(OldPacketAnalysis, AnArchiveWithoutThePacketsFilesCostsNoIndex) {
 TEST_F(OldPacketAnalysis, APacketThatIsNoArchiveIsNotUnpacked) {
   dir.write("UP/MYBBS.REP", "not an archive");
   h.console.type(" ");
-  EXPECT_EQ(qwk(), 1);
+  EXPECT_EQ(qwk(), AnalysisResult::Failed);
   EXPECT_TRUE(onScreen("Could not unpack MYBBS.REP"));
   EXPECT_EQ(dir.read("UP/MYBBS.REP"), "not an archive");
 }
@@ -257,7 +257,7 @@ TEST_F(OldPacketAnalysis, OmenTextsKeepTheirReplyNumbersAcrossAGap) {
   stage("MSG1200.TXT", "first\r\n");
   stage("MSG1202.TXT", "third\r\n");
   packOmen({"HEADER12.BBS", "MSG1200.TXT", "MSG1202.TXT"});
-  EXPECT_EQ(omen(), 0);
+  EXPECT_EQ(omen(), AnalysisResult::Analysed);
   EXPECT_EQ(dir.read("NEWMSG12.IDR"), "** REPLY\r\nGeneral Chat\r\n" + up(1, "NEWMSG12") +
                                           "\r\n345 Ann Author\r\nWelcome\r\ny\r\n" +
                                           "** ENTER\r\nLocal\r\n" + up(3, "NEWMSG12") +
@@ -275,7 +275,7 @@ TEST_F(OldPacketAnalysis, OmenRenamingStopsAfterThirtyOneMissingNumbers) {
   stage("MSG1200.TXT", "first\r\n");
   stage("MSG1240.TXT", "far\r\n");
   packOmen({"HEADER12.BBS", "MSG1200.TXT", "MSG1240.TXT"});
-  EXPECT_EQ(omen(), 0);
+  EXPECT_EQ(omen(), AnalysisResult::Analysed);
   EXPECT_TRUE(dir.exists("UP/NEWMSG12.1"));
   EXPECT_TRUE(dir.exists("UP/MSG1240.TXT"));
   EXPECT_FALSE(dir.exists("UP/NEWMSG12.41"));
@@ -308,7 +308,7 @@ TEST_F(OldPacketAnalysis, OmenFailuresAreReported) {
     stage("MSG1201.TXT", "second\r\n");
     packOmen({"HEADER12.BBS", "MSG1200.TXT", "MSG1201.TXT"});
     h.console.type(" ");
-    EXPECT_EQ(omen(), 1);
+    EXPECT_EQ(omen(), AnalysisResult::Failed);
     EXPECT_TRUE(onScreen(c.shown)) << h.console.screen().dump();
     EXPECT_TRUE(dir.exists("UP/RETURN12.ZIP"));
     EXPECT_EQ(dir.read("NEWMSG12.IDR"), "the index of before");
