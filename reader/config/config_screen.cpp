@@ -75,6 +75,16 @@ std::string normalisePath(std::string_view text) {
   return common::upperCase(text);
 }
 
+std::string normaliseEditorPath(std::string_view text) {
+  // The trimmed path is the text's start, byte for byte but for the case.
+  std::string path = normalisePath(text);
+  const std::size_t blank = path.find(' ');
+  if (blank != std::string::npos) {
+    path.replace(blank, std::string::npos, text.substr(blank, path.size() - blank));
+  }
+  return path;
+}
+
 namespace {
 
 // The line editor's results (0 Enter, 1 Up, 2 Down, 4 Esc) and the keys that the
@@ -193,6 +203,7 @@ int editText(Kavrik& k, ConfigRecord& record, const ConfigField& field, int row)
                                       .fieldNavigation = true,
                                       .replaceOnTyping = true});
   if (field.kind == FieldKind::Path) typed = normalisePath(typed);
+  if (field.kind == FieldKind::EditorPath) typed = normaliseEditorPath(typed);
   record.set(setting, typed);
   showText(k, record.get(setting), row);
   return static_cast<int>(result);

@@ -16,6 +16,7 @@ struct Kavrik;
 enum class FieldKind {
   Text,         // the line editor; the first typed character replaces the old value
   Path,         // a text field kept without trailing separators and in upper case
+  EditorPath,   // a path whose program may be followed by options, which keep their case
   Number,       // typed digits, converted as a C program's atoi would
   OptionsLine,  // every option on one line, the current one highlighted
   OneText,      // only the current option's text
@@ -57,5 +58,8 @@ long parseLeadingNumber(std::string_view text);
 
 // A path as the configuration keeps it: trailing "\" and "/" removed, upper case.
 std::string normalisePath(std::string_view text);
+// The editor's path the same way, but only up to its first blank: the options that may
+// follow ("nano -w") are the host program's, and there "-w" and "-W" differ.
+std::string normaliseEditorPath(std::string_view text);
 
 }  // namespace kavrik

@@ -15,7 +15,8 @@ constexpr ConfigField kPathFields[] = {
      cfg::uploadDir},
     {"   Script dir: ", "Your terminal program's script directory (upload-script)", K::Path,
      cfg::scriptDir},
-    {"  Editor path: ", "Path to your editor (i.e. C:\\UTILS\\Q.EXE)", K::Path, cfg::editorPath},
+    {"  Editor path: ", "Path to your editor (i.e. C:\\UTILS\\Q.EXE)", K::EditorPath,
+     cfg::editorPath},
     {"    Save path: ", "Directory where saved messages are to be stored in", K::Path,
      cfg::savePath},
 };

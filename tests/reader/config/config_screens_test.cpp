@@ -457,6 +457,20 @@ TEST(ConfigScreenHelpers, LeadingNumberAndPathForm) {
   EXPECT_EQ(normalisePath("c:\\"), "C:");
   EXPECT_EQ(normalisePath("\\\\"), "");
   EXPECT_EQ(normalisePath("a\\b/"), "A\\B");
+  EXPECT_EQ(normaliseEditorPath("/usr/bin/nano -w\\"), "/USR/BIN/NANO -w");
+  EXPECT_EQ(normaliseEditorPath("vi\\"), "VI");
+}
+
+TEST_F(ConfigMenuTest, TheEditorsOptionsKeepTheirCase) {
+  console.type("1");
+  down(3);
+  console.type("emacs -nw");
+  console.press(key::kEscape);
+  console.type("6");
+  console.press(key::kEnter);
+  runConfigMenu(k);
+  EXPECT_EQ(k.config.get(cfg::editorPath), "EMACS -nw");
+  EXPECT_EQ(valueAt(9), "EMACS -nw");
 }
 
 }  // namespace
