@@ -103,13 +103,15 @@ TEST_F(ConfigMenuTest, MenuAndFieldDescriptionsOnTheStatusLine) {
   EXPECT_EQ(row(25).substr(0, description.size()), description);
 }
 
-TEST_F(ConfigMenuTest, PathsAreTrimmedAndUpperCased) {
+TEST_F(ConfigMenuTest, PathsAreTrimmedAndUpperCasedButNotTheEditorsOptions) {
   console.type("1");
   console.type("c:\\term\\\\");
   console.press(key::kEnter);
   console.type("\\");  // a lone backslash becomes empty
   console.press(key::kEnter);
   console.type("/home/me/Script/");
+  console.press(key::kEnter);
+  console.type("emacs -nw");  // the editor's options keep their case
   console.press(key::kEscape);
   console.type("6");
   console.press(key::kEnter);
@@ -121,6 +123,8 @@ TEST_F(ConfigMenuTest, PathsAreTrimmedAndUpperCased) {
   EXPECT_EQ(valueAt(6), "C:\\TERM");
   EXPECT_EQ(valueAt(7), "");
   EXPECT_EQ(valueAt(8), "/HOME/ME/SCRIPT");
+  EXPECT_EQ(k.config.get(cfg::editorPath), "EMACS -nw");
+  EXPECT_EQ(valueAt(9), "EMACS -nw");
   EXPECT_EQ(dir.read("KAVRIK.CFG").size(), ConfigRecord::kSize);
 }
 
@@ -459,18 +463,6 @@ TEST(ConfigScreenHelpers, LeadingNumberAndPathForm) {
   EXPECT_EQ(normalisePath("a\\b/"), "A\\B");
   EXPECT_EQ(normaliseEditorPath("/usr/bin/nano -w\\"), "/USR/BIN/NANO -w");
   EXPECT_EQ(normaliseEditorPath("vi\\"), "VI");
-}
-
-TEST_F(ConfigMenuTest, TheEditorsOptionsKeepTheirCase) {
-  console.type("1");
-  down(3);
-  console.type("emacs -nw");
-  console.press(key::kEscape);
-  console.type("6");
-  console.press(key::kEnter);
-  runConfigMenu(k);
-  EXPECT_EQ(k.config.get(cfg::editorPath), "EMACS -nw");
-  EXPECT_EQ(valueAt(9), "EMACS -nw");
 }
 
 }  // namespace
