@@ -6,7 +6,10 @@
 
 namespace kavrik {
 
-namespace {}  // namespace
+namespace {
+// Few and large writes: the system's work per write outweighs copying on this scale.
+constexpr std::size_t kBuffer = 256 * 1024;
+}  // namespace
 
 std::size_t withCrLf(std::string_view text, char* out, char lineEnd) {
   std::size_t length = 0;
@@ -22,14 +25,14 @@ std::size_t withCrLf(std::string_view text, char* out, char lineEnd) {
   return length;
 }
 
-QwkPadWriter::QwkPadWriter(std::string_view padName) : replacement_(padName), buffer_(largestRoom) {
+QwkPadWriter::QwkPadWriter(std::string_view padName) : replacement_(padName), buffer_(kBuffer) {
   // The writer buffers; a second buffer in stdio would only copy everything once more.
   if (isOpen()) std::setvbuf(replacement_.file(), nullptr, _IONBF, 0);
 }
 
 void QwkPadWriter::write(std::string_view bytes) {
   while (!bytes.empty()) {
-    const std::size_t piece = std::min(bytes.size(), buffer_.size());
+    const std::size_t piece = std::min(bytes.size(), largestRoom);
     std::memcpy(room(piece), bytes.data(), piece);
     commit(piece);
     bytes.remove_prefix(piece);
