@@ -8,8 +8,6 @@ namespace kavrik {
 
 namespace {
 
-// "Subject: " and the 60 characters of the longest subject the pad carries.
-constexpr std::size_t kUnderlineMax = 69;
 // The index and the header reader take a first header line in one read of 119 bytes, its
 // CR LF included.
 constexpr std::size_t kFirstLineMax = 117;
@@ -88,17 +86,19 @@ QwkHeader parseQwkHeader(const QwkBlock& block) {
   return header;
 }
 
-std::string padHeaderText(const QwkHeader& header, std::string_view conferenceName, int lineCount) {
-  std::string text;
-  text.reserve(200);
-  text.append(conferenceName).append(" message #").append(header.number).append(" from ");
+PadHeaderFields padHeaderFields(const QwkHeader& header, std::string_view conferenceName,
+                                int lineCount, std::string& entered) {
+  PadHeaderFields fields;
+  fields.conference = conferenceName;
+  fields.number = header.number;
+  fields.sender = header.from;
+  fields.receiver = header.to;
+  fields.marks = statusMarks(header.status);
   // Names longer than a header block's give way, as far as they can, where the line would
   // outgrow one read and lose its marks and the line after it.
-  std::string_view from = header.from;
-  std::string_view to = header.to;
-  const std::string_view marks = statusMarks(header.status);
-  std::size_t length = text.size() + from.size() + 4 + to.size() + marks.size() + 1;
-  for (std::string_view* name : {&to, &from}) {
+  std::size_t length = conferenceName.size() + 10 + header.number.size() + 6 +
+                       fields.sender.size() + 4 + fields.receiver.size() + fields.marks.size() + 1;
+  for (std::string_view* name : {&fields.receiver, &fields.sender}) {
     if (length > kFirstLineMax && name->size() > kBlockNameWidth) {
       const std::size_t cut = std::min(length - kFirstLineMax, name->size() - kBlockNameWidth);
       name->remove_suffix(cut);
@@ -109,26 +109,13 @@ std::string padHeaderText(const QwkHeader& header, std::string_view conferenceNa
       }
     }
   }
-  text.append(from)
-      .append(" to ")
-      .append(to)
-      .append(marks)
-      .append(".\n   Entered on ")
-      .append(qwkDateText(header.date))
-      .append(" at ")
-      .append(header.time)
-      .append(", ")
-      .append(std::to_string(lineCount))
-      .append(" lines.\n");
-  if (!header.replyTo.empty()) {
-    text.append("   Reply to msg # ").append(header.replyTo).append(".\n\n");
-  } else {
-    text.append("\n");
-  }
-  text.append("Subject: ").append(header.subject).append("\n");
-  const std::size_t underline = std::min(header.subject.size() + 9, kUnderlineMax);
-  text.append(underline, '=').append("\n\n");
-  return text;
+  entered = qwkDateText(header.date);
+  entered.append(" at ").append(header.time);
+  fields.entered = entered;
+  fields.lineCount = lineCount;
+  fields.replyTo = header.replyTo;
+  fields.subject = header.subject;
+  return fields;
 }
 
 std::uint32_t mbfToLong(std::span<const std::uint8_t, 4> bytes) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "reader/pad/pad_header_lines.h"
+
 namespace kavrik {
 
 inline constexpr std::size_t qwkBlockSize = 128;
@@ -34,9 +36,10 @@ struct QwkHeader {
 
 QwkHeader parseQwkHeader(const QwkBlock& block);
 
-// Header lines 1 to 4 of a message in the pad, with LF line ends, up to and including the
-// blank line after the underline.
-std::string padHeaderText(const QwkHeader& header, std::string_view conferenceName, int lineCount);
+// The fields of the message's header lines in the pad; entered is the caller's, to hold the
+// date and time text that the fields point to.
+PadHeaderFields padHeaderFields(const QwkHeader& header, std::string_view conferenceName,
+                                int lineCount, std::string& entered);
 
 // The record number of a 4-byte Microsoft binary-format number in a conference index file.
 std::uint32_t mbfToLong(std::span<const std::uint8_t, 4> bytes);
