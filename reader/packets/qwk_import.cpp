@@ -190,7 +190,8 @@ class ConferenceCopier {
   }
 
   void copyMessage(const std::string& conferenceName) {
-    QwkHeader header = parseQwkHeader(header_);
+    QwkHeader& header = parsed_;
+    parseQwkHeader(header_, header);
     extendHeader(header);
     // The text is read twice, to count its lines and then to copy it, rather than held.
     const TextSurvey survey = surveyText(header.blocks - 1);
@@ -342,6 +343,7 @@ class ConferenceCopier {
   std::size_t headerBytes_ = 0;
   std::uint64_t headerOffset_ = 0;
   QwkBlock header_{};
+  QwkHeader parsed_;  // header_ taken apart, with what the packet's extensions add
   QwkTextShape shape_;
   bool presented_ = false;
   std::int64_t lastPresent_ = 0;

@@ -31,16 +31,23 @@ constexpr Field kSubject{71, 24};
 constexpr Field kReplyTo{108, 7};
 constexpr Field kBlocks{116, 5};
 
-// A field as a C string of the header would read: it ends at the first NUL.
+// A field as a C string of the header would read: it ends at the first NUL. The fields are
+// a few bytes each: a loop over them costs less than a search.
 std::string_view field(const QwkBlock& block, Field f) {
-  const std::string_view text(reinterpret_cast<const char*>(block.data()) + f.offset, f.kept);
-  return text.substr(0, std::min(text.find('\0'), text.size()));
+  const char* text = reinterpret_cast<const char*>(block.data()) + f.offset;
+  std::size_t length = 0;
+  while (length < f.kept && text[length] != '\0') ++length;
+  return {text, length};
 }
 
+// The same without its trailing blanks.
 std::string_view trimmedField(const QwkBlock& block, Field f) {
-  const std::string_view text = field(block, f);
-  const std::size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+  const char* text = reinterpret_cast<const char*>(block.data()) + f.offset;
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < f.kept && text[i] != '\0'; ++i) {
+    if (text[i] != ' ') length = i + 1;
+  }
+  return {text, length};
 }
 
 std::string_view statusMarks(char status) {
@@ -70,20 +77,24 @@ bool isZero(std::string_view number) {
 
 QwkHeader parseQwkHeader(const QwkBlock& block) {
   QwkHeader header;
+  parseQwkHeader(block, header);
+  return header;
+}
+
+void parseQwkHeader(const QwkBlock& block, QwkHeader& header) {
   header.status = static_cast<char>(block[0]);
-  header.number = trimmedField(block, kNumber);
-  header.date = field(block, kDate);
-  header.time = field(block, kTime);
-  header.to = trimmedField(block, kTo);
-  header.from = trimmedField(block, kFrom);
-  header.subject = trimmedField(block, kSubject);
-  header.replyTo = trimmedField(block, kReplyTo);
+  header.number.assign(trimmedField(block, kNumber));
+  header.date.assign(field(block, kDate));
+  header.time.assign(field(block, kTime));
+  header.to.assign(trimmedField(block, kTo));
+  header.from.assign(trimmedField(block, kFrom));
+  header.subject.assign(trimmedField(block, kSubject));
+  header.replyTo.assign(trimmedField(block, kReplyTo));
   // Much BBS software writes 0 here for a message that answers none; there is no message 0
   // to answer.
   if (isZero(header.replyTo)) header.replyTo.clear();
   // Five characters hold at most 99999, so the value always fits.
   header.blocks = static_cast<int>(leadingNumber(field(block, kBlocks)));
-  return header;
 }
 
 PadHeaderFields padHeaderFields(const QwkHeader& header, std::string_view conferenceName,

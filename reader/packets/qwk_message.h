@@ -35,6 +35,8 @@ struct QwkHeader {
 };
 
 QwkHeader parseQwkHeader(const QwkBlock& block);
+// The same into header, whose strings keep their room from one message to the next.
+void parseQwkHeader(const QwkBlock& block, QwkHeader& header);
 
 // The fields of the message's header lines in the pad; entered is the caller's, to hold the
 // date and time text that the fields point to.

@@ -139,6 +139,27 @@ TEST(QwkPadWriterTest, WritesInPieces) {
   EXPECT_EQ(dir.read("PAD.QWP"), big + "a\r\n\r\nb\r\n");
 }
 
+// Line ends anywhere, alone or in runs, in texts shorter and longer than the pieces the
+// writer takes at once; the output buffer holds exactly twice the text, the most it needs.
+TEST(QwkPadWriterTest, LineEndsAnywhere) {
+  for (const char lineEnd : {'\n', static_cast<char>(0xE3)}) {
+    for (std::size_t size = 0; size <= 40; ++size) {
+      for (std::size_t step = 1; step <= 17; ++step) {
+        std::string text;
+        std::string expected;
+        for (std::size_t i = 0; i < size; ++i) {
+          const bool end = (i * 7 + size) % step == 0;
+          text += end ? lineEnd : static_cast<char>('a' + i % 26);
+          expected += end ? std::string("\r\n") : std::string(1, text.back());
+        }
+        std::vector<char> out(2 * size);
+        const std::size_t length = withCrLf(text, out.data(), lineEnd);
+        EXPECT_EQ(std::string(out.data(), length), expected) << size << " " << step;
+      }
+    }
+  }
+}
+
 // A small packet with the cases that shape the pad's header lines, converted byte for byte.
 TEST_F(QwkImportTest, ConvertsAPacketByteForByte) {
   gen::Packet packet;
