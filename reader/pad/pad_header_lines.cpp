@@ -36,11 +36,25 @@ bool markFollows(std::string_view field, std::string_view mark) {
   return true;
 }
 
-// Whether field holds none of the bytes: a line end splits a line, a CR at either end of one
-// is taken off, and "#" may begin what looks like another message's first line.
-bool holdsNone(std::string_view field, bool hash) {
-  return std::none_of(field.begin(), field.end(),
-                      [hash](char c) { return c == '\n' || c == '\r' || (hash && c == '#'); });
+// The bytes that stop a field from being read back as written: a line end splits a line, a
+// CR at either end of one is taken off, "#" may begin what looks like another message's
+// first line, and "(" the marks after a receiver.
+enum ByteClass : std::uint8_t { kLineBreak = 1, kHash = 2, kParenthesis = 4 };
+
+constexpr std::array<std::uint8_t, 256> kByteClasses = [] {
+  std::array<std::uint8_t, 256> classes{};
+  classes['\n'] = kLineBreak;
+  classes['\r'] = kLineBreak;
+  classes['#'] = kHash;
+  classes['('] = kParenthesis;
+  return classes;
+}();
+
+// The classes of the bytes that field holds, in one pass without branches.
+unsigned classesOf(std::string_view field) {
+  unsigned classes = 0;
+  for (const char c : field) classes |= kByteClasses[static_cast<std::uint8_t>(c)];
+  return classes;
 }
 
 std::size_t digitsOf(int value) {
@@ -100,14 +114,15 @@ bool readBackPadHeader(const PadHeaderFields& fields, const HeaderGrammar& gramm
     return false;
   }
   // Every mark begins " (": a receiver without "(" holds none, and none can begin in it.
-  if (fields.receiver.find('(') != std::string_view::npos ||
+  // The first line is read in one piece, so a "#" in it begins no other message.
+  const unsigned firstLineBytes = classesOf(fields.conference) | classesOf(fields.number) |
+                                  classesOf(fields.sender) | classesOf(fields.marks);
+  const unsigned laterLineBytes =
+      classesOf(fields.entered) | classesOf(fields.replyTo) | classesOf(fields.subject);
+  if ((firstLineBytes & kLineBreak) != 0 ||
+      (classesOf(fields.receiver) & (kLineBreak | kParenthesis)) != 0 ||
+      (laterLineBytes & (kLineBreak | kHash)) != 0 ||
       fields.replyTo.find('.') != std::string_view::npos) {
-    return false;
-  }
-  if (!holdsNone(fields.conference, false) || !holdsNone(fields.number, false) ||
-      !holdsNone(fields.sender, false) || !holdsNone(fields.receiver, false) ||
-      !holdsNone(fields.marks, false) || !holdsNone(fields.entered, true) ||
-      !holdsNone(fields.replyTo, true) || !holdsNone(fields.subject, true)) {
     return false;
   }
   // The marks as the first line's grammar takes them apart.

@@ -726,6 +726,8 @@ TEST_F(QwkImportTest, TheIndexRecordedWhileConvertingIsTheScannedOne) {
          secondOf(p).to = "A\rB";
        },
        true},
+      {"a header line in the second subject",
+       [](gen::Packet& p) { secondOf(p).subject = "a message #1 from b to c"; }, false},
       {"a reply number with a dot",
        [](gen::Packet& p) {
          secondOf(p).headerPatches = {{108, "1.5    "}};
