@@ -39,7 +39,9 @@ bool markFollows(std::string_view field, std::string_view mark) {
 // The bytes that stop a field from being read back as written: a line end splits a line, a
 // CR at either end of one is taken off, "#" may begin what looks like another message's
 // first line, and "(" the marks after a receiver.
-enum ByteClass : std::uint8_t { kLineBreak = 1, kHash = 2, kParenthesis = 4 };
+constexpr std::uint8_t kLineBreak = 1;
+constexpr std::uint8_t kHash = 2;
+constexpr std::uint8_t kParenthesis = 4;
 
 constexpr std::array<std::uint8_t, 256> kByteClasses = [] {
   std::array<std::uint8_t, 256> classes{};
