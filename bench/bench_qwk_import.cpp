@@ -4,6 +4,9 @@
 //   - unzip of the archive, the reference every reader has to pay;
 //   - the conversion and the index built after it, from the unpacked files to the offset
 //     table, read flags, BENCH.IDX and BENCH.NDX;
+//   - the floor under any conversion: MESSAGES.DAT read and files of the pad's and the
+//     summary file's sizes written in large pieces, as durably as the import writes them,
+//     without a look at a byte; what the conversion takes above it is what work can save;
 //   - the conversion per message at 10,000 and at 100,000 messages, which should not grow;
 //   - a continued session, which only reads BENCH.IDX back;
 //   - the peak memory of the conversion, in a fresh child process (getrusage of the child),
@@ -26,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -36,6 +40,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/replace_file.h"
 #include "platform/terminal_console.h"
 #include "reader/config/config_file.h"
 #include "reader/kavrik.h"
@@ -215,6 +220,62 @@ double peakOfConversion(const GeneratedPacket& packet, const char* what) {
   return cost ? cost->peakMegabytes : 0;
 }
 
+// The floor's pieces: large enough that the number of calls hardly counts.
+constexpr std::size_t kFloorPiece = 64 * 1024;
+
+// A file of the floor, written as the import writes its pad: beside its name, with the
+// writeback hints, the flush to the disk and the rename of FileReplacement.
+class FloorFile {
+ public:
+  FloorFile(std::string_view name, std::uint64_t size) : file_(name), size_(size) {
+    if (file_.file() != nullptr) std::setvbuf(file_.file(), nullptr, _IONBF, 0);
+  }
+  bool isOpen() const { return file_.file() != nullptr; }
+  // Writes whole pieces until the file has its share of the input read so far, or the rest
+  // of it at the end.
+  bool keepPace(std::uint64_t read, std::uint64_t input, bool last,
+                const std::vector<char>& piece) {
+    const std::uint64_t due = last ? size_ : size_ * read / input;
+    while (written_ < due && (last || due - written_ >= piece.size())) {
+      const std::size_t n =
+          static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), due - written_));
+      if (std::fwrite(piece.data(), 1, n, file_.file()) != n) return false;
+      file_.wrote(n);
+      written_ += n;
+    }
+    return true;
+  }
+  bool commit() { return file_.commit(); }
+
+ private:
+  platform::FileReplacement file_;
+  std::uint64_t size_;
+  std::uint64_t written_ = 0;
+};
+
+// The least any conversion of messages into a pad of padBytes and a summary file of
+// summaryBytes has to do: read it and write them, in the current directory.
+bool writeFloor(const fs::path& messages, std::uint64_t padBytes, std::uint64_t summaryBytes) {
+  const std::uint64_t input = fs::file_size(messages);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(messages.c_str(), "rb"),
+                                                           &std::fclose);
+  FloorFile pad("FLOOR.QWP", padBytes);
+  FloorFile summary("FLOOR.NDX", summaryBytes);
+  if (!in || input == 0 || !pad.isOpen() || !summary.isOpen()) return false;
+  std::setvbuf(in.get(), nullptr, _IONBF, 0);
+  std::vector<char> piece(kFloorPiece);
+  std::uint64_t read = 0;
+  for (bool last = false; !last;) {
+    const std::size_t got = std::fread(piece.data(), 1, piece.size(), in.get());
+    read += got;
+    last = got < piece.size();
+    if (!pad.keepPace(read, input, last, piece) || !summary.keepPace(read, input, last, piece)) {
+      return false;
+    }
+  }
+  return pad.commit() && summary.commit();
+}
+
 // The least each phase took over the rounds, in wall and in processor time.
 struct Fastest {
   double wall = std::numeric_limits<double>::max();
@@ -240,6 +301,7 @@ void BigPacket(benchmark::State& state) {
   Fastest convert;
   Fastest index;
   Fastest convertAndIndex;
+  Fastest floor;
   Fastest continued;
   Fastest convertSmall;
   const auto fail = [&](const char* what) { state.SkipWithError(what); };
@@ -261,6 +323,13 @@ void BigPacket(benchmark::State& state) {
       index.take(indexing);
       convertAndIndex.take({converting.wall + indexing.wall, converting.cpu + indexing.cpu, 0});
       state.SetIterationTime(converting.wall + indexing.wall);
+
+      const Cost floorCost = costOf([&] {
+        done = writeFloor(big.dir.path() / "files" / "MESSAGES.DAT", fs::file_size(kPadFile),
+                          fs::file_size("BENCH.NDX"));
+      });
+      if (!done) return fail("the floor's files were not written");
+      floor.take(floorCost);
 
       // The next session on the same pad: BENCH.IDX fits and is read back.
       Reader next;
@@ -290,6 +359,10 @@ void BigPacket(benchmark::State& state) {
   // Goal: 0.25 at most.
   state.counters["convert_index_per_unzip"] = convertAndIndex.wall / unzip.wall;
   state.counters["convert_index_per_unzip_cpu"] = convertAndIndex.cpu / unzip.cpu;
+  // What no conversion can go below on this machine; the headroom is the difference.
+  state.counters["floor_ms"] = floor.wall * 1e3;
+  state.counters["floor_per_unzip"] = floor.wall / unzip.wall;
+  state.counters["floor_per_unzip_cpu"] = floor.cpu / unzip.cpu;
   const double perMessageSmall = convertSmall.wall / kSmall;
   const double perMessageBig = convert.wall / kBig;
   state.counters["us_per_message_10k"] = perMessageSmall * 1e6;

@@ -59,6 +59,12 @@ FileReplacement::~FileReplacement() {
   }
 }
 
+void FileReplacement::bufferWrites(std::size_t bytes) {
+  if (file_ == nullptr) return;
+  buffer_ = std::make_unique_for_overwrite<char[]>(bytes);
+  std::setvbuf(file_, buffer_.get(), _IOFBF, bytes);
+}
+
 void FileReplacement::wrote(std::size_t bytes) {
   sinceWriteback_ += bytes;
   if (sinceWriteback_ < kWritebackStep || file_ == nullptr) return;

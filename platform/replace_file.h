@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ class FileReplacement {
   FileReplacement& operator=(const FileReplacement&) = delete;
 
   std::FILE* file() const { return file_; }
+  // Writes to file() gather in a buffer of bytes before they reach the system, for a large
+  // file written in small pieces; stdio's own buffer is a few KiB whatever size it is told.
+  // Before the first write only.
+  void bufferWrites(std::size_t bytes);
   // A large file tells what it has written to file(): every few MiB the system is asked to
   // start writing it to the disk, without waiting, so that the flush of commit finds most of
   // it there already instead of waiting for all of it at the end.
@@ -33,6 +38,7 @@ class FileReplacement {
 
   std::string target_;
   std::string temporary_;
+  std::unique_ptr<char[]> buffer_;  // outlives file_, which is closed before it goes
   std::FILE* file_ = nullptr;
   std::size_t sinceWriteback_ = 0;
   int slot_ = -1;  // of the signal handler's list of files being written

@@ -190,11 +190,16 @@ class ConferenceCopier {
   }
 
   void copyMessage(const std::string& conferenceName) {
-    QwkHeader header = parseQwkHeader(header_);
+    QwkHeader& header = parsed_;
+    parseQwkHeader(header_, header);
     extendHeader(header);
     // The text is read twice, to count its lines and then to copy it, rather than held.
     const TextSurvey survey = surveyText(header.blocks - 1);
-    const std::string headerText = padHeaderText(header, conferenceName, survey.lineCount);
+    const PadHeaderFields fields =
+        padHeaderFields(header, conferenceName, survey.lineCount, entered_);
+    headerText_.clear();
+    appendPadHeaderLines(fields, headerText_);
+    const std::string_view headerText = headerText_;
     // The message is put together in one piece, in the pad's buffer when it fits there, so
     // that the index can be taken from its bytes as they go out.
     const std::size_t most = 2 * headerText.size() + 2 * qwkBlockSize * survey.blocks + 4;
@@ -212,7 +217,7 @@ class ConferenceCopier {
     // recorder itself.
     const std::size_t lineFeeds =
         survey.utf8 ? 1 : kHeaderLineFeeds + static_cast<std::size_t>(survey.lineCount) + 2;
-    if (recorder_) recorder_->add(pad_.written(), bytes, lineFeeds);
+    if (recorder_) recorder_->add(pad_.written(), bytes, lineFeeds, fields, headerBytes_);
     if (inPlace) {
       pad_.commit(bytes.size());
     } else {
@@ -282,6 +287,7 @@ class ConferenceCopier {
   std::string_view composeMessage(std::string_view headerText, const TextSurvey& survey,
                                   char* out) {
     std::size_t length = withCrLf(headerText, out);
+    headerBytes_ = length;
     std::size_t skip = shape_.skip;
     Utf8ToCp437 utf8;
     if (survey.utf8) large_.assign(out, length);
@@ -330,8 +336,14 @@ class ConferenceCopier {
   int& counter_;
   PadIndexRecorder* recorder_;
   std::string large_;  // a message too large for the pad's buffer, or turned from UTF-8
+  // The header lines of the message being copied, their date and time, and their size in
+  // the pad.
+  std::string headerText_;
+  std::string entered_;
+  std::size_t headerBytes_ = 0;
   std::uint64_t headerOffset_ = 0;
   QwkBlock header_{};
+  QwkHeader parsed_;  // header_ taken apart, with what the packet's extensions add
   QwkTextShape shape_;
   bool presented_ = false;
   std::int64_t lastPresent_ = 0;

@@ -8,8 +8,6 @@ namespace kavrik {
 
 namespace {
 
-// "Subject: " and the 60 characters of the longest subject the pad carries.
-constexpr std::size_t kUnderlineMax = 69;
 // The index and the header reader take a first header line in one read of 119 bytes, its
 // CR LF included.
 constexpr std::size_t kFirstLineMax = 117;
@@ -33,16 +31,23 @@ constexpr Field kSubject{71, 24};
 constexpr Field kReplyTo{108, 7};
 constexpr Field kBlocks{116, 5};
 
-// A field as a C string of the header would read: it ends at the first NUL.
+// A field as a C string of the header would read: it ends at the first NUL. The fields are
+// a few bytes each: a loop over them costs less than a search.
 std::string_view field(const QwkBlock& block, Field f) {
-  const std::string_view text(reinterpret_cast<const char*>(block.data()) + f.offset, f.kept);
-  return text.substr(0, std::min(text.find('\0'), text.size()));
+  const char* text = reinterpret_cast<const char*>(block.data()) + f.offset;
+  std::size_t length = 0;
+  while (length < f.kept && text[length] != '\0') ++length;
+  return {text, length};
 }
 
+// The same without its trailing blanks.
 std::string_view trimmedField(const QwkBlock& block, Field f) {
-  const std::string_view text = field(block, f);
-  const std::size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+  const char* text = reinterpret_cast<const char*>(block.data()) + f.offset;
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < f.kept && text[i] != '\0'; ++i) {
+    if (text[i] != ' ') length = i + 1;
+  }
+  return {text, length};
 }
 
 std::string_view statusMarks(char status) {
@@ -72,33 +77,39 @@ bool isZero(std::string_view number) {
 
 QwkHeader parseQwkHeader(const QwkBlock& block) {
   QwkHeader header;
+  parseQwkHeader(block, header);
+  return header;
+}
+
+void parseQwkHeader(const QwkBlock& block, QwkHeader& header) {
   header.status = static_cast<char>(block[0]);
-  header.number = trimmedField(block, kNumber);
-  header.date = field(block, kDate);
-  header.time = field(block, kTime);
-  header.to = trimmedField(block, kTo);
-  header.from = trimmedField(block, kFrom);
-  header.subject = trimmedField(block, kSubject);
-  header.replyTo = trimmedField(block, kReplyTo);
+  header.number.assign(trimmedField(block, kNumber));
+  header.date.assign(field(block, kDate));
+  header.time.assign(field(block, kTime));
+  header.to.assign(trimmedField(block, kTo));
+  header.from.assign(trimmedField(block, kFrom));
+  header.subject.assign(trimmedField(block, kSubject));
+  header.replyTo.assign(trimmedField(block, kReplyTo));
   // Much BBS software writes 0 here for a message that answers none; there is no message 0
   // to answer.
   if (isZero(header.replyTo)) header.replyTo.clear();
   // Five characters hold at most 99999, so the value always fits.
   header.blocks = static_cast<int>(leadingNumber(field(block, kBlocks)));
-  return header;
 }
 
-std::string padHeaderText(const QwkHeader& header, std::string_view conferenceName, int lineCount) {
-  std::string text;
-  text.reserve(200);
-  text.append(conferenceName).append(" message #").append(header.number).append(" from ");
+PadHeaderFields padHeaderFields(const QwkHeader& header, std::string_view conferenceName,
+                                int lineCount, std::string& entered) {
+  PadHeaderFields fields;
+  fields.conference = conferenceName;
+  fields.number = header.number;
+  fields.sender = header.from;
+  fields.receiver = header.to;
+  fields.marks = statusMarks(header.status);
   // Names longer than a header block's give way, as far as they can, where the line would
   // outgrow one read and lose its marks and the line after it.
-  std::string_view from = header.from;
-  std::string_view to = header.to;
-  const std::string_view marks = statusMarks(header.status);
-  std::size_t length = text.size() + from.size() + 4 + to.size() + marks.size() + 1;
-  for (std::string_view* name : {&to, &from}) {
+  std::size_t length = conferenceName.size() + 10 + header.number.size() + 6 +
+                       fields.sender.size() + 4 + fields.receiver.size() + fields.marks.size() + 1;
+  for (std::string_view* name : {&fields.receiver, &fields.sender}) {
     if (length > kFirstLineMax && name->size() > kBlockNameWidth) {
       const std::size_t cut = std::min(length - kFirstLineMax, name->size() - kBlockNameWidth);
       name->remove_suffix(cut);
@@ -109,26 +120,13 @@ std::string padHeaderText(const QwkHeader& header, std::string_view conferenceNa
       }
     }
   }
-  text.append(from)
-      .append(" to ")
-      .append(to)
-      .append(marks)
-      .append(".\n   Entered on ")
-      .append(qwkDateText(header.date))
-      .append(" at ")
-      .append(header.time)
-      .append(", ")
-      .append(std::to_string(lineCount))
-      .append(" lines.\n");
-  if (!header.replyTo.empty()) {
-    text.append("   Reply to msg # ").append(header.replyTo).append(".\n\n");
-  } else {
-    text.append("\n");
-  }
-  text.append("Subject: ").append(header.subject).append("\n");
-  const std::size_t underline = std::min(header.subject.size() + 9, kUnderlineMax);
-  text.append(underline, '=').append("\n\n");
-  return text;
+  entered = qwkDateText(header.date);
+  entered.append(" at ").append(header.time);
+  fields.entered = entered;
+  fields.lineCount = lineCount;
+  fields.replyTo = header.replyTo;
+  fields.subject = header.subject;
+  return fields;
 }
 
 std::uint32_t mbfToLong(std::span<const std::uint8_t, 4> bytes) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "reader/pad/pad_header_lines.h"
+
 namespace kavrik {
 
 inline constexpr std::size_t qwkBlockSize = 128;
@@ -33,10 +35,13 @@ struct QwkHeader {
 };
 
 QwkHeader parseQwkHeader(const QwkBlock& block);
+// The same into header, whose strings keep their room from one message to the next.
+void parseQwkHeader(const QwkBlock& block, QwkHeader& header);
 
-// Header lines 1 to 4 of a message in the pad, with LF line ends, up to and including the
-// blank line after the underline.
-std::string padHeaderText(const QwkHeader& header, std::string_view conferenceName, int lineCount);
+// The fields of the message's header lines in the pad; entered is the caller's, to hold the
+// date and time text that the fields point to.
+PadHeaderFields padHeaderFields(const QwkHeader& header, std::string_view conferenceName,
+                                int lineCount, std::string& entered);
 
 // The record number of a 4-byte Microsoft binary-format number in a conference index file.
 std::uint32_t mbfToLong(std::span<const std::uint8_t, 4> bytes);

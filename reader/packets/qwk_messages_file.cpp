@@ -9,7 +9,7 @@
 namespace kavrik {
 
 namespace {
-constexpr std::size_t kWindow = 64 * 1024;
+constexpr std::size_t kWindow = 256 * 1024;
 }  // namespace
 
 QwkMessagesFile::QwkMessagesFile(std::string_view name)

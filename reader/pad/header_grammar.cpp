@@ -7,20 +7,9 @@
 namespace kavrik::grammar {
 namespace {
 
-constexpr std::string_view kMessageMark = " message #";
-constexpr std::string_view kFrom = " from ";
-constexpr std::string_view kTo = " to ";
-constexpr std::string_view kPrivate = " (PRIVATE)";
-constexpr std::string_view kRead = " (read)";
-constexpr std::size_t kConferenceLimit = 80;
-constexpr std::size_t kNumberLimit = 9;
-constexpr std::size_t kSenderLimit = 49;
-constexpr std::size_t kReplyToLimitPad = 8;
 constexpr std::size_t kReplyToLimitOmen = 10;
 
 constexpr std::string_view kRepliesLine = "   There are replies to this message";
-constexpr std::string_view kReplyToLine = "   Reply to msg #";
-constexpr std::string_view kSubjectLine = "Subject:";
 
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
@@ -59,11 +48,11 @@ class Rest {
 // number, or npos when a marker is missing or a limit is broken.
 std::size_t findFrom(std::string_view line, std::string_view& conference,
                      std::string_view& number) {
-  const std::size_t mark = line.find(kMessageMark);
-  if (mark > kConferenceLimit) return std::string_view::npos;  // npos included
-  const std::size_t numberStart = mark + kMessageMark.size();
-  const std::size_t from = line.find(kFrom, numberStart);
-  if (from == std::string_view::npos || from - numberStart > kNumberLimit) {
+  const std::size_t mark = line.find(messageMark);
+  if (mark > conferenceLimit) return std::string_view::npos;  // npos included
+  const std::size_t numberStart = mark + messageMark.size();
+  const std::size_t from = line.find(fromMark, numberStart);
+  if (from == std::string_view::npos || from - numberStart > numberLimit) {
     return std::string_view::npos;
   }
   conference = line.substr(0, mark);
@@ -79,11 +68,11 @@ bool isPadHeaderLine(std::string_view line) {
   bool marked = false;
   for (std::size_t hash = line.find('#'); hash != std::string_view::npos && !marked;
        hash = line.find('#', hash + 1)) {
-    marked = hash + 1 >= kMessageMark.size() &&
-             line.substr(hash + 1 - kMessageMark.size()).starts_with(kMessageMark);
+    marked = hash + 1 >= messageMark.size() &&
+             line.substr(hash + 1 - messageMark.size()).starts_with(messageMark);
   }
-  return marked && line.find(kFrom) != std::string_view::npos &&
-         line.find(kTo) != std::string_view::npos;
+  return marked && line.find(fromMark) != std::string_view::npos &&
+         line.find(toMark) != std::string_view::npos;
 }
 
 bool takeConferenceAndNumber(std::string_view line, std::string_view& conference,
@@ -94,33 +83,38 @@ bool takeConferenceAndNumber(std::string_view line, std::string_view& conference
 bool splitPadFirstLine(std::string_view line, PadFirstLine& out) {
   const std::size_t from = findFrom(line, out.conference, out.number);
   if (from == std::string_view::npos) return false;
-  const std::size_t senderStart = from + kFrom.size();
-  const std::size_t to = line.find(kTo, senderStart);
-  if (to == std::string_view::npos || to - senderStart > kSenderLimit) return false;
+  const std::size_t senderStart = from + fromMark.size();
+  const std::size_t to = line.find(toMark, senderStart);
+  if (to == std::string_view::npos || to - senderStart > senderLimit) return false;
   out.sender = line.substr(senderStart, to - senderStart);
 
-  const std::size_t receiverStart = to + kTo.size();
+  const std::size_t receiverStart = to + toMark.size();
+  const std::string_view rest = line.substr(receiverStart);
+  out.receiver = rest.substr(0, splitMarks(rest, out));
+  return true;
+}
+
+std::size_t splitMarks(std::string_view rest, PadFirstLine& out) {
   out.privacyMark = {};
   out.readMark = {};
-  std::size_t end = receiverStart;
-  for (; end < line.size(); ++end) {
-    const std::string_view here = line.substr(end);
-    if (here.starts_with(kPrivate)) {
+  std::size_t end = 0;
+  for (; end < rest.size(); ++end) {
+    const std::string_view here = rest.substr(end);
+    if (here.starts_with(privateMarker)) {
       out.privacyMark = " (PRIVATE)";
-      out.readMark = here.substr(kPrivate.size()).starts_with(kRead) ? " (read)." : ".";
+      out.readMark = here.substr(privateMarker.size()).starts_with(readMarker) ? " (read)." : ".";
       break;
     }
-    if (here.starts_with(kRead)) {
+    if (here.starts_with(readMarker)) {
       out.privacyMark = " (read).";
       break;
     }
-    if (end == line.size() - 1 && line[end] == '.') {
+    if (end == rest.size() - 1 && rest[end] == '.') {
       out.privacyMark = ".";
       break;
     }
   }
-  out.receiver = line.substr(receiverStart, end - receiverStart);
-  return true;
+  return end;
 }
 
 std::optional<std::int16_t> lineCountOf(std::string_view secondLine) {
@@ -139,14 +133,14 @@ std::optional<std::int16_t> lineCountOf(std::string_view secondLine) {
 bool applyFollowingLine(std::string_view line, MessageHeader& header, std::string* subject) {
   if (padtext::startsWithIgnoringCase(line, kRepliesLine)) {
     header.hasReplies = true;
-  } else if (padtext::startsWithIgnoringCase(line, kReplyToLine)) {
-    std::string_view rest = line.substr(kReplyToLine.size());
+  } else if (padtext::startsWithIgnoringCase(line, replyToLine)) {
+    std::string_view rest = line.substr(replyToLine.size());
     if (rest.starts_with(' ')) rest.remove_prefix(1);
     const std::size_t dot = rest.find('.');
     if (dot != std::string_view::npos) {
-      header.replyTo = std::string(padtext::cut(rest.substr(0, dot), kReplyToLimitPad));
+      header.replyTo = std::string(padtext::cut(rest.substr(0, dot), replyToLimitPad));
     }
-  } else if (padtext::startsWithIgnoringCase(line, kSubjectLine)) {
+  } else if (padtext::startsWithIgnoringCase(line, subjectLine)) {
     if (subject)
       *subject = std::string(
           padtext::cut(line.substr(std::min<std::size_t>(9, line.size())), subjectLimit));
@@ -164,8 +158,8 @@ OmenFirstLine splitOmenFirstLine(std::string_view text, bool introCompat) {
   Rest rest(text);
 
   const std::size_t numberEnd = std::min(rest.text().find("  "), rest.text().size());
-  out.numberTooLong = numberEnd > kNumberLimit;
-  out.number = rest.takeUntil("  ", kNumberLimit);
+  out.numberTooLong = numberEnd > numberLimit;
+  out.number = rest.takeUntil("  ", numberLimit);
   rest.takeUntil(":", 20);  // the conference number; nothing uses its value
 
   std::size_t end = 0;
@@ -178,7 +172,7 @@ OmenFirstLine splitOmenFirstLine(std::string_view text, bool introCompat) {
       break;
     }
   }
-  out.conference = std::string(padtext::cut(rest.text().substr(0, end), kConferenceLimit));
+  out.conference = std::string(padtext::cut(rest.text().substr(0, end), conferenceLimit));
   rest.drop(end + (introDate ? 7 : 0));
   while (rest.startsWith(" ")) rest.drop(1);
 

@@ -21,7 +21,7 @@ IndexWrite writeIndexFile(const SessionState& session, std::uint16_t stamp, bool
   platform::FileReplacement file(indexFileName(session));
   if (file.file() == nullptr) return IndexWrite::NotCreated;
   // Line by line through the file's buffer: the file grows with the pad, the memory must not.
-  std::setvbuf(file.file(), nullptr, _IOFBF, kIndexBuffer);
+  file.bufferWrites(kIndexBuffer);
   char line[32];
   bool written = true;
   const auto writeLine = [&](char* end) {

@@ -62,11 +62,11 @@ HeaderResult readPadHeaderLines(std::string_view firstLine, const PadLineSource&
   for (int i = 0; i < kFollowingLines && nextLine(line); ++i) {
     if (grammar::applyFollowingLine(padtext::stripLineEnd(line), header, &subject)) break;
   }
-  header.subject = cleanSubject(std::move(subject), grammar.cleanSubjects);
+  header.subject = cleanSubject(subject, grammar.cleanSubjects);
   return HeaderResult::Ok;
 }
 
-std::string cleanSubject(std::string subject, bool cleanSubjects) {
+std::string_view cleanSubject(std::string_view subject, bool cleanSubjects) {
   if (!cleanSubjects) return subject;
   for (;;) {
     std::size_t prefix = 0;
@@ -78,10 +78,9 @@ std::string cleanSubject(std::string subject, bool cleanSubjects) {
       break;
     }
     if (subject.size() > prefix && subject[prefix] == ' ') ++prefix;
-    subject.erase(0, prefix);
+    subject.remove_prefix(prefix);
   }
-  if (subject.size() > subjectLimit) subject.resize(subjectLimit);
-  return subject;
+  return padtext::cut(subject, subjectLimit);
 }
 
 namespace {
@@ -151,7 +150,7 @@ HeaderResult readOmenHeader(platform::LineReader& pad, std::uint32_t offset,
   }
   if (subject.empty()) subject = "<unknown>";
   header.lineCount = omenLineCount;
-  header.subject = cleanSubject(std::move(subject), grammar.cleanSubjects);
+  header.subject = cleanSubject(subject, grammar.cleanSubjects);
 
   // The display starts at the first byte of the text.
   if (!pad.seek(offset)) return HeaderResult::Malformed;

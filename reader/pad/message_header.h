@@ -72,7 +72,7 @@ HeaderResult readPadHeaderLines(std::string_view firstLine, const PadLineSource&
                                 const HeaderGrammar& grammar, MessageHeader& header);
 
 // Removes leading "Subj:" and "Re:" prefixes (each with one blank after it) when
-// cleanSubjects is set; the result keeps at most 60 characters.
-std::string cleanSubject(std::string subject, bool cleanSubjects);
+// cleanSubjects is set; the result, a part of subject, then keeps at most 60 characters.
+std::string_view cleanSubject(std::string_view subject, bool cleanSubjects);
 
 }  // namespace kavrik

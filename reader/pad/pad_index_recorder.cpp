@@ -12,14 +12,11 @@
 namespace kavrik {
 namespace {
 
-// As the scan reads the pad: pieces of at most 119 bytes, a line feed ending the piece
-// that holds it.
-constexpr std::size_t kScanPiece = 119;
 // The pad is recognised by its first line, read into 80 bytes.
 constexpr std::size_t kIdentifiedLine = 79;
 
 std::string_view pieceAt(std::string_view bytes, std::size_t at) {
-  const std::string_view rest = bytes.substr(at, kScanPiece);
+  const std::string_view rest = bytes.substr(at, grammar::pieceLength);
   const std::size_t newline = rest.find('\n');
   return newline == std::string_view::npos ? rest : rest.substr(0, newline + 1);
 }
@@ -28,14 +25,14 @@ std::string_view pieceAt(std::string_view bytes, std::size_t at) {
 std::string_view pieceHolding(std::string_view bytes, std::size_t from, std::size_t at) {
   std::size_t lineStart = at;
   while (lineStart > from && bytes[lineStart - 1] != '\n') --lineStart;
-  return pieceAt(bytes, lineStart + (at - lineStart) / kScanPiece * kScanPiece);
+  return pieceAt(bytes, lineStart + (at - lineStart) / grammar::pieceLength * grammar::pieceLength);
 }
 
 // Whether the scan finds at least count pieces in bytes, which hold at least lineFeeds line
 // feeds: each line feed ends a piece, so do every 119 bytes; only when both fall short are
 // the pieces counted one by one.
 bool holdsPieces(std::string_view bytes, std::size_t lineFeeds, std::size_t count) {
-  if (count <= lineFeeds || count <= bytes.size() / kScanPiece) return true;
+  if (count <= lineFeeds || count <= bytes.size() / grammar::pieceLength) return true;
   std::size_t at = 0;
   for (std::size_t i = 0; i < count; ++i) {
     if (at >= bytes.size()) return false;
@@ -56,6 +53,20 @@ void PadIndexRecorder::add(std::uint64_t offset, std::string_view bytes, std::si
   if (usable_ && !fits(offset, bytes, lineFeeds)) giveUp();
 }
 
+void PadIndexRecorder::add(std::uint64_t offset, std::string_view bytes, std::size_t lineFeeds,
+                           const PadHeaderFields& fields, std::size_t headerBytes) {
+  if (!usable_) return;
+  // The first message also decides whether the pad is recognised at all, and a line count
+  // beyond the line feeds known may reach past the message: those are read.
+  if (offsets_.empty() || fields.lineCount < 0 ||
+      static_cast<std::size_t>(fields.lineCount) >= lineFeeds ||
+      !readBackPadHeader(fields, grammar_, header_)) {
+    add(offset, bytes, lineFeeds);
+    return;
+  }
+  if (!startsHere(offset) || !take(offset, bytes, headerBytes)) giveUp();
+}
+
 void PadIndexRecorder::giveUp() {
   usable_ = false;
   summary_.discard();
@@ -67,12 +78,7 @@ void PadIndexRecorder::finish() {
 }
 
 bool PadIndexRecorder::fits(std::uint64_t offset, std::string_view bytes, std::size_t lineFeeds) {
-  // The scan takes a message only where the one before it ended, and stops at the limits
-  // of the offset table.
-  if (offset != end_ || offset > std::numeric_limits<std::uint32_t>::max() ||
-      offsets_.size() >= static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-    return false;
-  }
+  if (!startsHere(offset)) return false;
   const std::string_view first = pieceAt(bytes, 0);
   if (!grammar::isPadHeaderLine(first)) return false;
   const std::size_t firstLineEnd = bytes.find('\n');
@@ -103,10 +109,21 @@ bool PadIndexRecorder::fits(std::uint64_t offset, std::string_view bytes, std::s
                    static_cast<std::size_t>(std::max<int>(header_.lineCount, 0)))) {
     return false;
   }
+  return take(offset, bytes, firstLineEnd + 1);
+}
+
+// The scan takes a message only where the one before it ended, and stops at the limits of
+// the offset table.
+bool PadIndexRecorder::startsHere(std::uint64_t offset) const {
+  return offset == end_ && offset <= std::numeric_limits<std::uint32_t>::max() &&
+         offsets_.size() < static_cast<std::size_t>(std::numeric_limits<int>::max());
+}
+
+bool PadIndexRecorder::take(std::uint64_t offset, std::string_view bytes, std::size_t textStart) {
   // Any other piece that looks like a first header line would be a message of its own.
-  for (std::size_t hash = bytes.find('#', firstLineEnd + 1); hash != std::string_view::npos;
+  for (std::size_t hash = bytes.find('#', textStart); hash != std::string_view::npos;
        hash = bytes.find('#', hash + 1)) {
-    if (grammar::isPadHeaderLine(pieceHolding(bytes, firstLineEnd + 1, hash))) return false;
+    if (grammar::isPadHeaderLine(pieceHolding(bytes, textStart, hash))) return false;
   }
   if (summary_.active() && !summary_.write(header_)) return false;
   offsets_.push_back(static_cast<std::uint32_t>(offset));

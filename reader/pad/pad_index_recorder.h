@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "reader/pad/message_header.h"
+#include "reader/pad/pad_header_lines.h"
 #include "reader/pad/summary_writer.h"
 
 namespace kavrik {
@@ -28,6 +29,11 @@ class PadIndexRecorder {
   // line to the blank lines after its text, of which the writer knows that at least
   // lineFeeds (1 at least) are line feeds.
   void add(std::uint64_t offset, std::string_view bytes, std::size_t lineFeeds);
+  // The same for a message whose header lines were written from fields (appendPadHeaderLines,
+  // with CR LF line ends) as its first headerBytes bytes: where the scan surely reads the
+  // fields back, the lines are not read again, only the text after them.
+  void add(std::uint64_t offset, std::string_view bytes, std::size_t lineFeeds,
+           const PadHeaderFields& fields, std::size_t headerBytes);
   // Something was written that the recorder cannot follow.
   void giveUp();
   // The pad is complete: PADBASE.NDX is put in place (an index build writes it anew
@@ -46,6 +52,10 @@ class PadIndexRecorder {
 
  private:
   bool fits(std::uint64_t offset, std::string_view bytes, std::size_t lineFeeds);
+  bool startsHere(std::uint64_t offset) const;
+  // The message whose header_ was read from bytes up to textStart, when no line after that
+  // could be taken for another message's first.
+  bool take(std::uint64_t offset, std::string_view bytes, std::size_t textStart);
 
   std::string padName_;
   HeaderGrammar grammar_;

@@ -6,7 +6,7 @@
 
 namespace kavrik {
 namespace {
-constexpr std::size_t kSummaryBuffer = 64 * 1024;
+constexpr std::size_t kSummaryBuffer = 256 * 1024;
 }  // namespace
 
 bool SummaryWriter::create(std::string_view name) {
@@ -16,7 +16,7 @@ bool SummaryWriter::create(std::string_view name) {
     return false;
   }
   // Whole records in large writes: the file grows by 222 bytes per message.
-  std::setvbuf(file_->file(), nullptr, _IOFBF, kSummaryBuffer);
+  file_->bufferWrites(kSummaryBuffer);
   return true;
 }
 

@@ -53,6 +53,28 @@ TEST(ReplaceFile, AFailureLeavesTheOldFileAsItWas) {
   EXPECT_TRUE(fs::is_fifo(dir.path() / "PIPE"));
 }
 
+TEST(ReplaceFile, ABufferOfItsOwnHoldsBackNothingAndLeavesNothingBehind) {
+  TempDir dir;
+  std::string content;
+  for (int i = 0; content.size() < 3000; ++i) content += std::to_string(i) + ',';
+  {
+    platform::FileReplacement replacement("BIG.NDX");
+    replacement.bufferWrites(1024);
+    for (std::size_t at = 0; at < content.size(); at += 7) {
+      std::fputs(content.substr(at, 7).c_str(), replacement.file());
+    }
+    EXPECT_TRUE(replacement.commit());
+  }
+  EXPECT_EQ(dir.read("BIG.NDX"), content);
+  {  // given up with the buffer half full
+    platform::FileReplacement replacement("BIG.NDX");
+    replacement.bufferWrites(1024);
+    std::fputs("half", replacement.file());
+  }
+  EXPECT_EQ(dir.read("BIG.NDX"), content);
+  EXPECT_FALSE(dir.exists("BIG.NDX.new"));
+}
+
 TEST(ReplaceFile, ASignalHandlerCanDropTheFileBeingWritten) {
   TempDir dir;
   platform::FileReplacement replacement("NAME.CFG");

@@ -139,6 +139,27 @@ TEST(QwkPadWriterTest, WritesInPieces) {
   EXPECT_EQ(dir.read("PAD.QWP"), big + "a\r\n\r\nb\r\n");
 }
 
+// Line ends anywhere, alone or in runs, in texts shorter and longer than the pieces the
+// writer takes at once; the output buffer holds exactly twice the text, the most it needs.
+TEST(QwkPadWriterTest, LineEndsAnywhere) {
+  for (const char lineEnd : {'\n', static_cast<char>(0xE3)}) {
+    for (std::size_t size = 0; size <= 40; ++size) {
+      for (std::size_t step = 1; step <= 17; ++step) {
+        std::string text;
+        std::string expected;
+        for (std::size_t i = 0; i < size; ++i) {
+          const bool end = (i * 7 + size) % step == 0;
+          text += end ? lineEnd : static_cast<char>('a' + i % 26);
+          expected += end ? std::string("\r\n") : std::string(1, text.back());
+        }
+        std::vector<char> out(2 * size);
+        const std::size_t length = withCrLf(text, out.data(), lineEnd);
+        EXPECT_EQ(std::string(out.data(), length), expected) << size << " " << step;
+      }
+    }
+  }
+}
+
 // A small packet with the cases that shape the pad's header lines, converted byte for byte.
 TEST_F(QwkImportTest, ConvertsAPacketByteForByte) {
   gen::Packet packet;
@@ -593,6 +614,19 @@ TEST_F(QwkImportTest, DamagedPacketsConvertWhatTheyCan) {
   }
 }
 
+// The second message moved into a second conference of a name nameLength long; with long
+// names, from and to names as long as the pad holds, which are cut to fit the first header
+// line into one read where they can.
+void secondConferenceOf(gen::Packet& p, std::size_t nameLength, bool longNames) {
+  gen::Message second = p.conferences[0].messages[1];
+  p.conferences[0].messages.pop_back();
+  if (longNames) {
+    second.headersSection =
+        "Sender: " + std::string(30, 's') + "\r\nTo: " + std::string(30, 't') + "\r\n";
+  }
+  p.conferences.push_back({1, std::string(nameLength, 'C'), {second}, {}, true});
+}
+
 // The index taken down during the conversion leaves what the scan of the pad leaves, byte for
 // byte; where the scan could read the pad otherwise than message by message, it is the scan
 // that builds the index.
@@ -606,6 +640,8 @@ TEST_F(QwkImportTest, TheIndexRecordedWhileConvertingIsTheScannedOne) {
   };
   const auto first = [](gen::Packet& p) -> gen::Message& { return p.conferences[0].messages[0]; };
   static gen::Message& (*const firstOf)(gen::Packet&) = first;
+  const auto second = [](gen::Packet& p) -> gen::Message& { return p.conferences[0].messages[1]; };
+  static gen::Message& (*const secondOf)(gen::Packet&) = second;
   const std::vector<Case> cases = {
       {"the demo packet", [](gen::Packet& p) { p = gen::demoPacket(); }, true},
       {"clean subjects, no summary file",
@@ -662,6 +698,47 @@ TEST_F(QwkImportTest, TheIndexRecordedWhileConvertingIsTheScannedOne) {
              "e\n\n\n\n\n\n\n\n\n";
        },
        true},
+      // From the second message on, the header is taken from the fields the pad's lines were
+      // written from wherever the scan surely reads them back so; these read back otherwise.
+      {"a sender that ends in what begins the marker after it",
+       [](gen::Packet& p) { secondOf(p).from = "Joe to"; }, true},
+      {"a receiver that holds markers, private",
+       [](gen::Packet& p) {
+         secondOf(p).to = "Al from B (read)";
+         secondOf(p).status = '+';
+       },
+       true},
+      {"a number that holds one, read",
+       [](gen::Packet& p) {
+         secondOf(p).headerPatches = {{1, "2 from"}};
+         secondOf(p).status = '-';
+       },
+       true},
+      {"cleaned subjects, one with a # that begins no message",
+       [](gen::Packet& p) {
+         firstOf(p).subject = "Subj: x";
+         secondOf(p).subject = "Re: C# tips";
+       },
+       true, true},
+      {"carriage returns at the ends of a subject and inside a name",
+       [](gen::Packet& p) {
+         secondOf(p).subject = "\rTwo\r";
+         secondOf(p).to = "A\rB";
+       },
+       true},
+      {"a header line in the second subject",
+       [](gen::Packet& p) { secondOf(p).subject = "a message #1 from b to c"; }, false},
+      {"a reply number with a dot",
+       [](gen::Packet& p) {
+         secondOf(p).headerPatches = {{108, "1.5    "}};
+       },
+       true},
+      {"a first line just short enough for one read",
+       [](gen::Packet& p) { secondConferenceOf(p, 47, true); }, true},
+      {"a first line whose end one read does not reach",
+       [](gen::Packet& p) { secondConferenceOf(p, 50, true); }, true},
+      {"the longest conference name CONTROL.DAT holds",
+       [](gen::Packet& p) { secondConferenceOf(p, 80, false); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
