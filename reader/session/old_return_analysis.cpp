@@ -58,6 +58,9 @@ NameLookup conferenceName(const std::string& namesPath, int number, std::string&
     const std::size_t start =
         colon + 1 < line.size() && line[colon + 1] == ' ' ? colon + 2 : colon + 1;
     name = line.substr(std::min(start, line.size()));
+    // A line that ends in CR CR LF, as some editors leave it, still gives the bare name:
+    // a CR carried into the index would no longer match the conference when replying.
+    while (!name.empty() && (name.back() == '\r' || name.back() == '\n')) name.pop_back();
     return NameLookup::Found;
   }
   return NameLookup::NotFound;

@@ -246,7 +246,8 @@ std::string omenRecord(bool isPrivate, int conference, int answered, std::string
   return r;
 }
 
-constexpr std::string_view kNames = "5: General Chat\r\n12:Local\r\n";
+// The second line ends in CR CR LF: the stray CR is no part of the name.
+constexpr std::string_view kNames = "5: General Chat\r\n12:Local\r\r\n";
 
 TEST_F(OldPacketAnalysis, OmenTextsKeepTheirReplyNumbersAcrossAGap) {
   KAVRIK_REQUIRE_ARCHIVER("zip");
