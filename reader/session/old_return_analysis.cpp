@@ -48,19 +48,11 @@ NameLookup conferenceName(const std::string& namesPath, int number, std::string&
   common::DosTextReader names(namesPath);
   std::string line;
   while (names.readLine(line, kNamesLineChars)) {
-    const std::size_t colon = line.find(':');
-    if (colon >= kColonWithin) return NameLookup::NoColon;  // npos too
-    long value = 0;
-    for (std::size_t i = 0; i < colon && line[i] >= '0' && line[i] <= '9'; ++i) {
-      value = (value * 10 + (line[i] - '0')) & 0xffff;
-    }
-    if (value != number) continue;
-    const std::size_t start =
-        colon + 1 < line.size() && line[colon + 1] == ' ' ? colon + 2 : colon + 1;
-    name = line.substr(std::min(start, line.size()));
-    // A line that ends in CR CR LF, as some editors leave it, still gives the bare name:
-    // a CR carried into the index would no longer match the conference when replying.
-    while (!name.empty() && (name.back() == '\r' || name.back() == '\n')) name.pop_back();
+    const std::optional<ConferenceNameLine> parsed = parseConferenceNameLine(line, kColonWithin);
+    if (!parsed) return NameLookup::NoColon;
+    // Compared as 16-bit values, as the 8-bit number of the header record was written.
+    if (static_cast<std::uint16_t>(parsed->number()) != number) continue;
+    name = parsed->name;
     return NameLookup::Found;
   }
   return NameLookup::NotFound;
