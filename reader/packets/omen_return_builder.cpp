@@ -43,9 +43,7 @@ struct Build {
   std::vector<std::pair<std::string, std::string>> moved;
 
   std::string packetText(int n) const {
-    std::string nn = std::to_string(n - 1);
-    if (nn.size() < 2) nn.insert(0, 2 - nn.size(), '0');
-    return platform::joinPath(uploadDir, "MSG" + omenId + nn + ".TXT");
+    return platform::joinPath(uploadDir, omenReturnTextName(omenId, n));
   }
   std::string headerPath() const {
     return platform::joinPath(uploadDir, "HEADER" + omenId + ".BBS");

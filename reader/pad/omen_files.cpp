@@ -31,6 +31,12 @@ OmenFileNames omenFileNames(std::string_view omenId) {
           named("NFILE", omenId, ".BBS"),  named("OMEN", omenId, ".IDX")};
 }
 
+std::string omenReturnTextName(std::string_view omenId, int n) {
+  std::string nn = std::to_string(n - 1);
+  if (nn.size() < 2) nn.insert(0, 2 - nn.size(), '0');
+  return named("MSG", omenId, nn + ".TXT");
+}
+
 std::vector<std::string> omenFilesOfOldSession(std::string_view omenId, bool deleteOmenNames) {
   OmenFileNames n = omenFileNames(omenId);
   std::vector<std::string> files = {n.messages, n.newFiles, n.bulletins};

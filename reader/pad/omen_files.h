@@ -25,6 +25,11 @@ struct OmenFileNames {
 
 OmenFileNames omenFileNames(std::string_view omenId);
 
+// The n-th message text of a return packet, MSGxyNN.TXT with n - 1 in two digits: the
+// builder writes it and the analysis of an old packet finds it by this name, whatever the
+// length of the identifier.
+std::string omenReturnTextName(std::string_view omenId, int n);
+
 // What the "Old OMEN files exist" question deletes, in order; the names and rights files
 // only with deleteOmenNames.
 std::vector<std::string> omenFilesOfOldSession(std::string_view omenId, bool deleteOmenNames);

@@ -30,12 +30,6 @@ constexpr std::size_t kColonWithin = 31;
 
 using Record = std::array<unsigned char, omen_header::recordSize>;
 
-std::string textName(std::string_view omenId, int nn) {
-  std::array<char, 32> name{};
-  std::snprintf(name.data(), name.size(), "MSG%.2s%02d.TXT", std::string(omenId).c_str(), nn);
-  return name.data();
-}
-
 // A length-prefixed name: its length byte, never past the field.
 std::string lengthField(const Record& record, std::size_t lengthAt, std::size_t width) {
   const std::size_t length = std::min<std::size_t>(record[lengthAt], width);
@@ -79,7 +73,7 @@ AnalysisResult analyseOldReturn(Kavrik& k, std::string_view returnFile, std::str
   // the numbers, find their own texts even when a killed reply left a gap.
   std::vector<int> numbers;
   for (int nn = 0, misses = 0; nn < kTextNumbers && misses < kMissesEndingRename; ++nn) {
-    const std::string text = textName(id, nn);
+    const std::string text = omenReturnTextName(id, nn + 1);
     if (!platform::fileExists(text)) {
       ++misses;
       continue;

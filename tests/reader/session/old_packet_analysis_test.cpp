@@ -282,6 +282,17 @@ TEST_F(OldPacketAnalysis, OmenRenamingStopsAfterThirtyOneMissingNumbers) {
   EXPECT_FALSE(dir.exists("UP/NEWMSG12.41"));
 }
 
+TEST_F(OldPacketAnalysis, AThreeCharacterOmenIdFindsItsTexts) {
+  KAVRIK_REQUIRE_ARCHIVER("zip");
+  dir.write("BNAMESABC.BBS", kNames);
+  stage("HEADERABC.BBS", omenRecord(false, 12, 0, "All", "News"));
+  stage("MSGABC00.TXT", "first\r\n");
+  makeArchive("zip -q ../UP/RETURNABC.ZIP HEADERABC.BBS MSGABC00.TXT");
+  EXPECT_EQ(analyseOldReturn(h.k, "RETURNABC.ZIP", "ABC", "UP"), AnalysisResult::Analysed);
+  EXPECT_EQ(dir.read("UP/NEWMSGABC.1"), "first\r\n");
+  EXPECT_FALSE(dir.exists("UP/MSGABC00.TXT"));
+}
+
 TEST_F(OldPacketAnalysis, OmenFailuresAreReported) {
   KAVRIK_REQUIRE_ARCHIVER("zip");
   struct Case {
