@@ -230,11 +230,12 @@ class ConferenceCopier {
     const int textBlocks = header.blocks - 1;
     const QwkeLines qwke = takeQwkeLines(
         [this](int i) { return writtenText(messages_.block(textOffset(i))); }, textBlocks);
-    std::optional<QwkHeadersSection> section;
-    if (headers_.isOpen()) section = headers_.section(headerOffset_);
+    const bool inHeaders = headers_.isOpen() && headers_.section(headerOffset_, section_);
     shape_ = {};
     // Packets without either convert exactly as they always have.
-    if (section || qwke.length > 0) shape_ = applyLongFields(header, section, qwke);
+    if (inHeaders || qwke.length > 0) {
+      shape_ = applyLongFields(header, inHeaders ? &section_ : nullptr, qwke);
+    }
   }
 
   struct TextSurvey {
@@ -343,7 +344,8 @@ class ConferenceCopier {
   std::size_t headerBytes_ = 0;
   std::uint64_t headerOffset_ = 0;
   QwkBlock header_{};
-  QwkHeader parsed_;  // header_ taken apart, with what the packet's extensions add
+  QwkHeader parsed_;           // header_ taken apart, with what the packet's extensions add
+  QwkHeadersSection section_;  // the message's section of HEADERS.DAT, when it has one
   QwkTextShape shape_;
   bool presented_ = false;
   std::int64_t lastPresent_ = 0;
