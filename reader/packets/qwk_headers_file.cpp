@@ -90,18 +90,20 @@ QwkHeadersFile::QwkHeadersFile(std::string_view name)
     : file_(platform::openFile(name, "rb")),
       lines_(file_.get(), platform::LineReader::Mode::Binary) {}
 
-std::optional<QwkHeadersSection> QwkHeadersFile::section(std::uint64_t headerOffset) {
-  if (!file_) return std::nullopt;
+bool QwkHeadersFile::section(std::uint64_t headerOffset, QwkHeadersSection& section) {
+  if (!file_) return false;
   // Once sections came out of order, the one asked for may lie anywhere behind: the file
   // is listed to its end and the list sorted, after which every section is one seek away.
   if (!inOrder_ && !complete_) readUpTo(std::nullopt);
   if (const std::optional<std::uint64_t> at = passed(headerOffset)) {
     // The section that ended the last one read needs no seek: its name line was just read.
-    if (*at != heldName_ && (!lines_.seek(*at) || !readPiece(true))) return std::nullopt;
-    return readSection();
+    if (*at != heldName_ && (!lines_.seek(*at) || !readPiece(true))) return false;
+    readSection(section);
+    return true;
   }
-  if (complete_ || !readUpTo(headerOffset)) return std::nullopt;
-  return readSection();
+  if (complete_ || !readUpTo(headerOffset)) return false;
+  readSection(section);
+  return true;
 }
 
 std::optional<std::uint64_t> QwkHeadersFile::passed(std::uint64_t headerOffset) const {
@@ -146,8 +148,11 @@ bool QwkHeadersFile::readPiece(bool lineStart) {
   return true;
 }
 
-QwkHeadersSection QwkHeadersFile::readSection() {
-  QwkHeadersSection section;
+void QwkHeadersFile::readSection(QwkHeadersSection& section) {
+  section.subject.clear();
+  section.to.clear();
+  section.sender.clear();
+  section.utf8 = false;
   bool lineStart = endsLine(piece_);
   // The rest of the name line, however long.
   while (!lineStart && readPiece(false)) lineStart = endsLine(piece_);
@@ -186,7 +191,6 @@ QwkHeadersSection QwkHeadersFile::readSection() {
     field->resize(static_cast<std::size_t>(kept.data() - field->data()) + kept.size());
     field->erase(0, static_cast<std::size_t>(kept.data() - field->data()));
   }
-  return section;
 }
 
 }  // namespace kavrik

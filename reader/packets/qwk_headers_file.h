@@ -34,10 +34,12 @@ class QwkHeadersFile {
   explicit QwkHeadersFile(std::string_view name);
 
   bool isOpen() const { return file_ != nullptr; }
-  // The section of the message whose header block starts at headerOffset in MESSAGES.DAT;
-  // of sections named twice, the first. Asked for in increasing offsets, the file is read
-  // once; a section that is not there makes it read to its end once.
-  std::optional<QwkHeadersSection> section(std::uint64_t headerOffset);
+  // The section of the message whose header block starts at headerOffset in MESSAGES.DAT
+  // into section, false when there is none; of sections named twice, the first. Asked for
+  // in increasing offsets, the file is read once; a section that is not there makes it read
+  // to its end once. The caller keeps section from message to message, so that its strings
+  // keep their room rather than being allocated for every message.
+  bool section(std::uint64_t headerOffset, QwkHeadersSection& section);
 
  private:
   // Where the first section named headerOffset lies among those passed.
@@ -50,7 +52,7 @@ class QwkHeadersFile {
   // moves it, and lists the section it names.
   bool readPiece(bool lineStart);
   // The section whose name line's first piece was just read.
-  QwkHeadersSection readSection();
+  void readSection(QwkHeadersSection& section);
 
   platform::FilePtr file_;
   platform::LineReader lines_;

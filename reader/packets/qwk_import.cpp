@@ -23,6 +23,7 @@
 #include "reader/packets/qwk_pad_writer.h"
 #include "reader/packets/qwk_utf8.h"
 #include "reader/packets/qwke_lines.h"
+#include "reader/pad/pad_header_lines.h"
 #include "reader/pad/pad_index_recorder.h"
 #include "reader/ui/colors.h"
 #include "reader/ui/message_box.h"
@@ -47,6 +48,8 @@ constexpr std::size_t kMaxConferenceDigits = 8;
 constexpr int kPresentEvery = 64;
 constexpr std::int64_t kPresentIntervalMs = 100;
 constexpr std::size_t kHeaderLineFeeds = 6;
+// Two blank lines after the text end a message in the pad.
+constexpr std::string_view kMessageEnd = "\r\n\r\n";
 
 // The pad is incomplete: MESSAGES.DAT and the conference index files stay, so that no
 // message is lost and the packet can be converted again once there is room.
@@ -197,19 +200,17 @@ class ConferenceCopier {
     const TextSurvey survey = surveyText(header.blocks - 1);
     const PadHeaderFields fields =
         padHeaderFields(header, conferenceName, survey.lineCount, entered_);
-    headerText_.clear();
-    appendPadHeaderLines(fields, headerText_);
-    const std::string_view headerText = headerText_;
     // The message is put together in one piece, in the pad's buffer when it fits there, so
     // that the index can be taken from its bytes as they go out.
-    const std::size_t most = 2 * headerText.size() + 2 * qwkBlockSize * survey.blocks + 4;
+    const std::size_t most =
+        padHeaderLinesSize(fields) + 2 * qwkBlockSize * survey.blocks + kMessageEnd.size();
     const bool inPlace = !survey.utf8 && most <= QwkPadWriter::largestRoom;
     std::string_view bytes;
     if (inPlace) {
-      bytes = composeMessage(headerText, survey, pad_.room(most));
+      bytes = composeMessage(fields, survey, pad_.room(most));
     } else {
       large_.resize(most);
-      large_.resize(composeMessage(headerText, survey, large_.data()).size());
+      large_.resize(composeMessage(fields, survey, large_.data()).size());
       bytes = large_;
     }
     // The header lines end in six line feeds at least, each 0xE3 of the text in one, and the
@@ -230,11 +231,12 @@ class ConferenceCopier {
     const int textBlocks = header.blocks - 1;
     const QwkeLines qwke = takeQwkeLines(
         [this](int i) { return writtenText(messages_.block(textOffset(i))); }, textBlocks);
-    std::optional<QwkHeadersSection> section;
-    if (headers_.isOpen()) section = headers_.section(headerOffset_);
+    const bool inHeaders = headers_.isOpen() && headers_.section(headerOffset_, section_);
     shape_ = {};
     // Packets without either convert exactly as they always have.
-    if (section || qwke.length > 0) shape_ = applyLongFields(header, section, qwke);
+    if (inHeaders || qwke.length > 0) {
+      shape_ = applyLongFields(header, inHeaders ? &section_ : nullptr, qwke);
+    }
   }
 
   struct TextSurvey {
@@ -282,11 +284,11 @@ class ConferenceCopier {
     return survey;
   }
 
-  // The message as the pad holds it, into out (room for twice the header and text, and
-  // four bytes more) or, for a text turned from UTF-8, into large_.
-  std::string_view composeMessage(std::string_view headerText, const TextSurvey& survey,
+  // The message as the pad holds it, into out (room for the header lines, twice the text
+  // and the message's end) or, for a text turned from UTF-8, into large_.
+  std::string_view composeMessage(const PadHeaderFields& fields, const TextSurvey& survey,
                                   char* out) {
-    std::size_t length = withCrLf(headerText, out);
+    std::size_t length = writePadHeaderLines(fields, out);
     headerBytes_ = length;
     std::size_t skip = shape_.skip;
     Utf8ToCp437 utf8;
@@ -300,11 +302,11 @@ class ConferenceCopier {
       }
     }
     if (survey.utf8) {
-      large_.append("\r\n\r\n");
+      large_.append(kMessageEnd);
       return large_;
     }
-    length += withCrLf("\n\n", out + length);
-    return {out, length};
+    std::memcpy(out + length, kMessageEnd.data(), kMessageEnd.size());
+    return {out, length + kMessageEnd.size()};
   }
 
   // One text block as it lies in the pad: line ends (0xE3, and a stray LF as the text mode
@@ -336,14 +338,13 @@ class ConferenceCopier {
   int& counter_;
   PadIndexRecorder* recorder_;
   std::string large_;  // a message too large for the pad's buffer, or turned from UTF-8
-  // The header lines of the message being copied, their date and time, and their size in
-  // the pad.
-  std::string headerText_;
+  // The date and time of the message being copied, and the size of its header lines.
   std::string entered_;
   std::size_t headerBytes_ = 0;
   std::uint64_t headerOffset_ = 0;
   QwkBlock header_{};
-  QwkHeader parsed_;  // header_ taken apart, with what the packet's extensions add
+  QwkHeader parsed_;           // header_ taken apart, with what the packet's extensions add
+  QwkHeadersSection section_;  // the message's section of HEADERS.DAT, when it has one
   QwkTextShape shape_;
   bool presented_ = false;
   std::int64_t lastPresent_ = 0;

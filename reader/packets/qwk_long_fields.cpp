@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "reader/packets/qwk_utf8.h"
@@ -14,12 +15,13 @@ namespace {
 constexpr std::size_t kSubjectWidth = 60;
 constexpr std::size_t kNameWidth = 30;
 
-// The field a message shows: the first long value given, else what the header block had.
-std::string longField(std::string field, std::initializer_list<const std::string*> values,
-                      bool utf8, std::size_t width) {
+// The field a message shows, in place: the first long value given, else what the header
+// block had. The header's strings keep their room from message to message.
+void longField(std::string& field, std::initializer_list<const std::string*> values, bool utf8,
+               std::size_t width) {
   for (const std::string* value : values) {
     if (!value->empty()) {
-      field = *value;
+      field.assign(*value);
       break;
     }
   }
@@ -32,18 +34,17 @@ std::string longField(std::string field, std::initializer_list<const std::string
       field.begin(), field.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   if (field.size() > width) field.resize(width);
   field.erase(field.find_last_not_of(' ') + 1);
-  return field;
 }
 
 }  // namespace
 
-QwkTextShape applyLongFields(QwkHeader& header, const std::optional<QwkHeadersSection>& section,
+QwkTextShape applyLongFields(QwkHeader& header, const QwkHeadersSection* section,
                              const QwkeLines& qwke) {
-  const QwkHeadersSection none;
+  static const QwkHeadersSection none;
   const QwkHeadersSection& s = section ? *section : none;
-  header.subject = longField(header.subject, {&s.subject, &qwke.subject}, s.utf8, kSubjectWidth);
-  header.to = longField(header.to, {&s.to, &qwke.to}, s.utf8, kNameWidth);
-  header.from = longField(header.from, {&s.sender, &qwke.from}, s.utf8, kNameWidth);
+  longField(header.subject, {&s.subject, &qwke.subject}, s.utf8, kSubjectWidth);
+  longField(header.to, {&s.to, &qwke.to}, s.utf8, kNameWidth);
+  longField(header.from, {&s.sender, &qwke.from}, s.utf8, kNameWidth);
   return {qwke.length, s.utf8};
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 
 #include "reader/packets/qwk_headers_file.h"
 #include "reader/packets/qwk_message.h"
@@ -19,8 +18,9 @@ struct QwkTextShape {
 };
 
 // The whole subject and names into header: HEADERS.DAT before the QWKE lines before the
-// header block. Under a UTF-8 section every field that is valid UTF-8 becomes CP437.
-QwkTextShape applyLongFields(QwkHeader& header, const std::optional<QwkHeadersSection>& section,
+// header block (section null when the message has none). Under a UTF-8 section every field
+// that is valid UTF-8 becomes CP437.
+QwkTextShape applyLongFields(QwkHeader& header, const QwkHeadersSection* section,
                              const QwkeLines& qwke);
 
 }  // namespace kavrik

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kavrik {
 
@@ -30,6 +36,9 @@ constexpr Field kFrom{46, 24};
 constexpr Field kSubject{71, 24};
 constexpr Field kReplyTo{108, 7};
 constexpr Field kBlocks{116, 5};
+// Every field is narrower than 32 bytes.
+static_assert(kTo.kept < 32 && kFrom.kept < 32 && kSubject.kept < 32);
+constexpr std::size_t kChunk = 16;
 
 // A field as a C string of the header would read: it ends at the first NUL. The fields are
 // a few bytes each: a loop over them costs less than a search.
@@ -43,6 +52,24 @@ std::string_view field(const QwkBlock& block, Field f) {
 // The same without its trailing blanks.
 std::string_view trimmedField(const QwkBlock& block, Field f) {
   const char* text = reinterpret_cast<const char*>(block.data()) + f.offset;
+#if defined(__SSE2__)
+  // The names and the subject, 24 bytes each, are looked at 32 bytes at once rather than
+  // with two branches a byte: where the first NUL is, and the last byte before it that is
+  // no blank.
+  if (f.offset + 2 * kChunk <= block.size()) {
+    const auto matches = [text](__m128i byte) {
+      const auto half = [&](std::size_t at) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, byte)));
+      };
+      return half(0) | half(kChunk) << kChunk;
+    };
+    const std::size_t width =
+        std::min<std::size_t>(f.kept, std::countr_zero(matches(_mm_setzero_si128())));
+    const std::uint32_t kept = ~matches(_mm_set1_epi8(' ')) & ((std::uint32_t{1} << width) - 1);
+    return {text, static_cast<std::size_t>(std::bit_width(kept))};
+  }
+#endif
   std::size_t length = 0;
   for (std::size_t i = 0; i < f.kept && text[i] != '\0'; ++i) {
     if (text[i] != ' ') length = i + 1;

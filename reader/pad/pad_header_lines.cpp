@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <initializer_list>
 
 #include "reader/pad/header_grammar.h"
 #include "reader/pad/header_text.h"
@@ -16,6 +17,7 @@ constexpr std::size_t kUnderlineMax = 69;
 constexpr std::string_view kSubjectPrefix = "Subject: ";
 constexpr std::string_view kReplyToPrefix = "   Reply to msg # ";
 constexpr std::string_view kLines = " lines.";
+constexpr std::string_view kCrLf = "\r\n";
 // A line read back as one must reach its line end, CR LF included, within one piece.
 constexpr std::size_t kLineMost = grammar::pieceLength - 2;
 // The longest marks the first line's grammar tells apart, with the "." after them.
@@ -59,6 +61,22 @@ unsigned classesOf(std::string_view field) {
   return classes;
 }
 
+// The line count as the second line gives it.
+constexpr std::size_t kCountDigits = 16;
+std::string_view lineCountText(int lineCount, std::array<char, kCountDigits>& digits) {
+  const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), lineCount).ptr;
+  return {digits.data(), static_cast<std::size_t>(end - digits.data())};
+}
+
+std::size_t underlineSize(const PadHeaderFields& fields) {
+  return std::min(fields.subject.size() + kSubjectPrefix.size(), kUnderlineMax);
+}
+
+// Not memcpy, which an empty field without storage would hand a null pointer.
+char* put(char* out, std::string_view text) {
+  return std::ranges::copy(text, out).out;
+}
+
 std::size_t digitsOf(int value) {
   std::size_t digits = 1;
   for (; value >= 10; value /= 10) ++digits;
@@ -67,30 +85,35 @@ std::size_t digitsOf(int value) {
 
 }  // namespace
 
-void appendPadHeaderLines(const PadHeaderFields& fields, std::string& out) {
-  char count[16];
-  const std::string_view lineCount(
-      count, static_cast<std::size_t>(
-                 std::to_chars(count, count + sizeof count, fields.lineCount).ptr - count));
-  out.append(fields.conference)
-      .append(grammar::messageMark)
-      .append(fields.number)
-      .append(grammar::fromMark)
-      .append(fields.sender)
-      .append(grammar::toMark)
-      .append(fields.receiver)
-      .append(fields.marks)
-      .append(".\n")
-      .append(grammar::enteredOn)
-      .append(fields.entered)
-      .append(", ")
-      .append(lineCount)
-      .append(kLines)
-      .append("\n");
-  if (!fields.replyTo.empty()) out.append(kReplyToPrefix).append(fields.replyTo).append(".\n");
-  out.append("\n").append(kSubjectPrefix).append(fields.subject).append("\n");
-  out.append(std::min(fields.subject.size() + kSubjectPrefix.size(), kUnderlineMax), '=')
-      .append("\n\n");
+std::size_t padHeaderLinesSize(const PadHeaderFields& fields) {
+  std::array<char, kCountDigits> count{};
+  const std::size_t replyToLine =
+      fields.replyTo.empty() ? 0 : kReplyToPrefix.size() + fields.replyTo.size() + 1 + kCrLf.size();
+  return fields.conference.size() + grammar::messageMark.size() + fields.number.size() +
+         grammar::fromMark.size() + fields.sender.size() + grammar::toMark.size() +
+         fields.receiver.size() + fields.marks.size() + 1 + kCrLf.size() +
+         grammar::enteredOn.size() + fields.entered.size() + 2 +
+         lineCountText(fields.lineCount, count).size() + kLines.size() + kCrLf.size() +
+         replyToLine + kCrLf.size() + kSubjectPrefix.size() + fields.subject.size() + kCrLf.size() +
+         underlineSize(fields) + 2 * kCrLf.size();
+}
+
+std::size_t writePadHeaderLines(const PadHeaderFields& fields, char* out) {
+  std::array<char, kCountDigits> count{};
+  char* at = out;
+  for (const std::string_view piece :
+       {fields.conference, grammar::messageMark, fields.number, grammar::fromMark, fields.sender,
+        grammar::toMark, fields.receiver, fields.marks, std::string_view(".\r\n"),
+        grammar::enteredOn, fields.entered, std::string_view(", "),
+        lineCountText(fields.lineCount, count), kLines, kCrLf}) {
+    at = put(at, piece);
+  }
+  if (!fields.replyTo.empty()) {
+    at = put(put(put(at, kReplyToPrefix), fields.replyTo), ".\r\n");
+  }
+  at = put(put(put(put(at, kCrLf), kSubjectPrefix), fields.subject), kCrLf);
+  at = put(std::fill_n(at, underlineSize(fields), '='), "\r\n\r\n");
+  return static_cast<std::size_t>(at - out);
 }
 
 bool readBackPadHeader(const PadHeaderFields& fields, const HeaderGrammar& grammar,

@@ -6,7 +6,7 @@
 // could begin another message's first line), the lines must be read like any other.
 #pragma once
 
-#include <string>
+#include <cstddef>
 #include <string_view>
 
 #include "reader/pad/message_header.h"
@@ -27,12 +27,15 @@ struct PadHeaderFields {
   std::string_view subject;
 };
 
-// Header lines 1 to 4 with LF line ends, up to and including the blank line after the
-// underline, appended to out.
-void appendPadHeaderLines(const PadHeaderFields& fields, std::string& out);
+// The size of the header lines of fields as writePadHeaderLines writes them.
+std::size_t padHeaderLinesSize(const PadHeaderFields& fields);
+// Header lines 1 to 4 with CR LF line ends, up to and including the blank line after the
+// underline, into out, which has room for padHeaderLinesSize bytes; the size written. They
+// go straight into the pad's buffer, without a pass to turn line ends into CR LF.
+std::size_t writePadHeaderLines(const PadHeaderFields& fields, char* out);
 
-// The header that readPadHeaderLines takes from the lines of appendPadHeaderLines (their line
-// ends written as LF or CR LF), set into header as that read sets it; false when the fields
+// The header that readPadHeaderLines takes from the lines of writePadHeaderLines (or the
+// same lines with LF line ends), set into header as that read sets it; false when the fields
 // do not surely read back so (header is then half set). Any line of the header that could
 // look like a first header line makes it false too.
 bool readBackPadHeader(const PadHeaderFields& fields, const HeaderGrammar& grammar,

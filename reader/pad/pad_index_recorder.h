@@ -29,9 +29,9 @@ class PadIndexRecorder {
   // line to the blank lines after its text, of which the writer knows that at least
   // lineFeeds (1 at least) are line feeds.
   void add(std::uint64_t offset, std::string_view bytes, std::size_t lineFeeds);
-  // The same for a message whose header lines were written from fields (appendPadHeaderLines,
-  // with CR LF line ends) as its first headerBytes bytes: where the scan surely reads the
-  // fields back, the lines are not read again, only the text after them.
+  // The same for a message whose header lines were written from fields (writePadHeaderLines)
+  // as its first headerBytes bytes: where the scan surely reads the fields back, the lines
+  // are not read again, only the text after them.
   void add(std::uint64_t offset, std::string_view bytes, std::size_t lineFeeds,
            const PadHeaderFields& fields, std::size_t headerBytes);
   // Something was written that the recorder cannot follow.

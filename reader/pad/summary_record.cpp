@@ -20,7 +20,7 @@ constexpr Field kNumber{203, 9};
 constexpr Field kReplyTo{212, 9};
 constexpr std::size_t kHasReplies = 221;
 
-void put(SummaryRecord& record, Field field, std::string_view text) {
+void put(std::span<std::uint8_t, summaryRecordSize> record, Field field, std::string_view text) {
   const std::size_t n = std::min(text.size(), field.width - 1);
   std::copy_n(text.begin(), n, record.begin() + static_cast<std::ptrdiff_t>(field.offset));
 }
@@ -35,15 +35,22 @@ std::string take(const SummaryRecord& record, Field field) {
 }  // namespace
 
 SummaryRecord makeSummaryRecord(const MessageHeader& header) {
-  SummaryRecord record{};
-  put(record, kConference, header.conference);
-  put(record, kSender, header.sender);
-  put(record, kReceiver, header.receiver);
-  put(record, kSubject, header.subject);
-  put(record, kNumber, header.number);
-  put(record, kReplyTo, header.replyTo);
-  record[kHasReplies] = header.hasReplies ? 1 : 0;
+  SummaryRecord record;
+  writeSummaryRecord(header, record);
   return record;
+}
+
+void writeSummaryRecord(const MessageHeader& header,
+                        std::span<std::uint8_t, summaryRecordSize> out) {
+  // The buffer holds the record before; a fill of known size is a few stores.
+  std::ranges::fill(out, 0);
+  put(out, kConference, header.conference);
+  put(out, kSender, header.sender);
+  put(out, kReceiver, header.receiver);
+  put(out, kSubject, header.subject);
+  put(out, kNumber, header.number);
+  put(out, kReplyTo, header.replyTo);
+  out[kHasReplies] = header.hasReplies ? 1 : 0;
 }
 
 MessageHeader readSummaryRecord(const SummaryRecord& record) {

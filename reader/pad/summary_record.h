@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "reader/pad/message_header.h"
 
@@ -15,6 +16,9 @@ using SummaryRecord = std::array<std::uint8_t, summaryRecordSize>;
 
 // Each text field is NUL-terminated and filled with NULs to its width; longer texts are cut.
 SummaryRecord makeSummaryRecord(const MessageHeader& header);
+// The same record into out, every byte of it written: a writer builds it in its buffer.
+void writeSummaryRecord(const MessageHeader& header,
+                        std::span<std::uint8_t, summaryRecordSize> out);
 
 // The texts of a record (each up to its first NUL, never past its width) and its
 // has-replies byte. The fields the record does not hold stay empty.

@@ -23,9 +23,11 @@ std::string section(std::uint64_t offset, const std::string& subject) {
 }
 
 std::optional<std::string> subjectOf(QwkHeadersFile& file, std::uint64_t offset) {
-  const std::optional<QwkHeadersSection> found = file.section(offset);
-  if (!found) return std::nullopt;
-  return found->subject;
+  // One section for every request, as the import keeps it: what one request found must not
+  // show through in the next.
+  static QwkHeadersSection found;
+  if (!file.section(offset, found)) return std::nullopt;
+  return found.subject;
 }
 
 TEST(QwkHeadersFileTest, AnswersRequestsInAnyOrder) {
@@ -79,10 +81,11 @@ TEST(QwkHeadersFileTest, ReadsOnFromTheMiddleOfALongLine) {
   dir.write("HEADERS.DAT",
             "[80]\r\n" + longLine + "To: after the limit\r\n" + section(0x100, "the real one"));
   QwkHeadersFile file("HEADERS.DAT");
-  const std::optional<QwkHeadersSection> first = file.section(0x80);
-  ASSERT_TRUE(first);
-  EXPECT_EQ(first->subject, std::string(256, 'v'));
-  EXPECT_EQ(first->to, "");
+  QwkHeadersSection first{"left from before", "left from before", "", true};
+  ASSERT_TRUE(file.section(0x80, first));
+  EXPECT_EQ(first.subject, std::string(256, 'v'));
+  EXPECT_EQ(first.to, "");
+  EXPECT_FALSE(first.utf8);
   EXPECT_EQ(subjectOf(file, 0x100), "the real one");
   EXPECT_EQ(subjectOf(file, 0x80), std::string(256, 'v'));
 }
@@ -91,7 +94,8 @@ TEST(QwkHeadersFileTest, NoFileNoSections) {
   TempDir dir;
   QwkHeadersFile file("HEADERS.DAT");
   EXPECT_FALSE(file.isOpen());
-  EXPECT_FALSE(file.section(0x80));
+  QwkHeadersSection none;
+  EXPECT_FALSE(file.section(0x80, none));
 }
 
 }  // namespace

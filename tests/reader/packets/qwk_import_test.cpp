@@ -100,6 +100,32 @@ TEST(QwkNumbers, DateTexts) {
   }
 }
 
+// The names and the subject end at a NUL, lose their trailing blanks only, and keep 24 of
+// their 25 characters.
+TEST(QwkNumbers, NameAndSubjectFields) {
+  struct Case {
+    std::string field;  // the 25 characters of the receiver, sender and subject alike
+    std::string kept;
+  };
+  for (const Case& c : std::vector<Case>{
+           {std::string(25, ' '), ""},
+           {"Ann Lee" + std::string(18, ' '), "Ann Lee"},
+           {"  Ann  Lee\t" + std::string(14, ' '), "  Ann  Lee\t"},
+           {"Ann" + std::string(1, '\0') + "Lee" + std::string(18, ' '), "Ann"},
+           {std::string(1, '\0') + std::string(24, 'x'), ""},
+           {"Ann   " + std::string(1, '\0') + "Lee" + std::string(15, ' '), "Ann"},
+           {std::string(24, 'y') + "z", std::string(24, 'y')},  // the 25th is dropped
+           {std::string(23, 'y') + " z", std::string(23, 'y')},
+       }) {
+    gen::Message m = msg(1, "Subject", "");
+    m.headerPatches = {{21, c.field}, {46, c.field}, {71, c.field}};
+    const QwkHeader header = parseQwkHeader(gen::headerBlock(m, 0, 1, false));
+    EXPECT_EQ(header.to, c.kept);
+    EXPECT_EQ(header.from, c.kept);
+    EXPECT_EQ(header.subject, c.kept);
+  }
+}
+
 TEST(QwkNumbers, ReferenceFields) {
   struct Case {
     const char* field;  // the 8 characters at offset 108
