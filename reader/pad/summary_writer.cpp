@@ -1,8 +1,7 @@
 #include "reader/pad/summary_writer.h"
 
-#include <cstdio>
+#include <cstdint>
 #include <span>
-#include <utility>
 
 #include "reader/pad/summary_record.h"
 
@@ -13,37 +12,26 @@ constexpr std::size_t kSummaryBuffer = 1180 * summaryRecordSize;
 }  // namespace
 
 bool SummaryWriter::create(std::string_view name) {
-  file_ = std::make_unique<platform::FileReplacement>(name);
-  if (file_->file() == nullptr) {
+  file_ = std::make_unique<platform::BufferedReplacement>(name, kSummaryBuffer);
+  if (!file_->isOpen()) {
     file_.reset();
     return false;
   }
-  std::setvbuf(file_->file(), nullptr, _IONBF, 0);
-  buffer_.resize(kSummaryBuffer);
-  used_ = 0;
   return true;
 }
 
 bool SummaryWriter::write(const MessageHeader& header) {
-  if (used_ == buffer_.size() && !flush()) return false;
-  writeSummaryRecord(header, std::span<std::uint8_t, summaryRecordSize>(buffer_.data() + used_,
-                                                                        summaryRecordSize));
-  used_ += summaryRecordSize;
-  return true;
+  // Records are built in place, in the writer's own buffer.
+  auto* record = reinterpret_cast<std::uint8_t*>(file_->room(summaryRecordSize));
+  writeSummaryRecord(header, std::span<std::uint8_t, summaryRecordSize>(record, summaryRecordSize));
+  file_->commit(summaryRecordSize);
+  return file_->ok();
 }
 
 bool SummaryWriter::finish() {
-  const bool committed = flush() && file_->commit();
+  const bool committed = file_->close();
   file_.reset();
   return committed;
-}
-
-bool SummaryWriter::flush() {
-  const std::size_t gathered = std::exchange(used_, 0);
-  if (gathered == 0) return true;
-  if (std::fwrite(buffer_.data(), 1, gathered, file_->file()) != gathered) return false;
-  file_->wrote(gathered);
-  return true;
 }
 
 }  // namespace kavrik

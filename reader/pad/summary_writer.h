@@ -3,13 +3,10 @@
 // the summary of an older, still valid index.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <string_view>
-#include <vector>
 
-#include "platform/replace_file.h"
+#include "platform/buffered_replacement.h"
 #include "reader/pad/message_header.h"
 
 namespace kavrik {
@@ -26,13 +23,7 @@ class SummaryWriter {
   void discard() { file_.reset(); }
 
  private:
-  // Writes the records gathered; false when they did not all go out.
-  bool flush();
-
-  std::unique_ptr<platform::FileReplacement> file_;
-  // Records are built here in place and go out in large writes, without stdio's copy.
-  std::vector<std::uint8_t> buffer_;
-  std::size_t used_ = 0;
+  std::unique_ptr<platform::BufferedReplacement> file_;
 };
 
 }  // namespace kavrik
